@@ -1,0 +1,140 @@
+#include "storage/SpUtil.h"
+
+#include "storage/CredentialStore.h"
+#include "utils/Log.h"
+
+#include <QMutex>
+#include <QSettings>
+
+namespace {
+
+struct Store {
+    QMutex openLock;
+    std::unique_ptr<SpUtil> instance;
+    std::unique_ptr<QSettings> settings;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+std::optional<bool> toBool(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString text = v.toString().trimmed().toLower();
+    if (text == u"true" || text == u"1")
+        return true;
+    if (text == u"false" || text == u"0")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<SpUtil*> SpUtil::getInstance() {
+    Store& s = store();
+    QMutexLocker lock(&s.openLock);
+    if (!s.settings) {
+        s.instance.reset(new SpUtil);
+        s.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                 QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+        if (s.settings->status() != QSettings::NoError)
+            qCWarning(lcStorage) << "preference store could not be read:" << s.settings->fileName();
+        qCDebug(lcStorage) << "preference store opened:" << s.settings->fileName();
+    }
+    co_return s.instance.get();
+}
+
+bool SpUtil::isOpen() { return bool(store().settings); }
+
+void SpUtil::closeForTests() {
+    QMutexLocker lock(&store().openLock);
+    store().settings.reset();
+    store().instance.reset();
+}
+
+QCoro::Task<bool> SpUtil::setData(QString key, QVariant value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        break;
+    default:
+        qCWarning(lcStorage) << "not stored, unsupported kind for" << key << value.typeName();
+        co_return false;
+    }
+    if (!isOpen())
+        co_await getInstance();
+    QSettings& settings = *store().settings;
+    settings.setValue(key, value);
+    settings.sync();
+    co_return settings.status() == QSettings::NoError;
+}
+
+std::optional<QVariant> SpUtil::raw(const QString& key) {
+    if (!isOpen() || !store().settings->contains(key))
+        return std::nullopt;
+    return store().settings->value(key);
+}
+
+QVariant SpUtil::getDynamic(const QString& key, const QVariant& defValue) { return raw(key).value_or(defValue); }
+
+template <> QString SpUtil::getData<QString>(const QString& key, QString defValue) {
+    auto v = raw(key);
+    return v ? v->toString() : defValue;
+}
+
+template <>
+std::optional<QString> SpUtil::getData<std::optional<QString>>(const QString& key, std::optional<QString> defValue) {
+    auto v = raw(key);
+    return v ? std::optional<QString>(v->toString()) : defValue;
+}
+
+template <> bool SpUtil::getData<bool>(const QString& key, bool defValue) {
+    auto v = raw(key);
+    return v ? toBool(*v).value_or(defValue) : defValue;
+}
+
+template <> std::optional<bool> SpUtil::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue) {
+    auto v = raw(key);
+    return v ? toBool(*v) : defValue;
+}
+
+template <> int SpUtil::getData<int>(const QString& key, int defValue) {
+    auto v = raw(key);
+    if (!v)
+        return defValue;
+    bool ok = false;
+    const int n = v->toInt(&ok);
+    return ok ? n : defValue;
+}
+
+QCoro::Task<bool> SpUtil::setMapData(Json map) {
+    co_return co_await setData(QStringLiteral("token_info"), toQ(map.dump()));
+}
+
+QCoro::Task<Json> SpUtil::getMap(Json defValue) {
+    if (!isOpen())
+        co_await getInstance();
+    const QString text = getData<QString>(QStringLiteral("token_info"), QString());
+    if (text.isEmpty())
+        co_return defValue;
+    co_return Json::parse(text.toStdString());
+}
+
+QCoro::Task<> SpUtil::remove(QString key) {
+    if (!isOpen())
+        co_return;
+    store().settings->remove(key);
+    store().settings->sync();
+}
+
+QCoro::Task<> SpUtil::clear() {
+    if (isOpen()) {
+        store().settings->clear();
+        store().settings->sync();
+    }
+    co_await CredentialStore::deleteToken();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "utils/Json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The user's key-value preference store, opened once. Reads are synchronous and answer the
+// given default until the store is open; writes open it themselves when needed.
+class SpUtil {
+public:
+    static QCoro::Task<SpUtil*> getInstance();
+    static bool isOpen();
+
+    // Stores a text, boolean or integer; any other kind stores nothing and yields false.
+    static QCoro::Task<bool> setData(QString key, QVariant value);
+
+    // Typed reads. In a fresh process the platform store may hand booleans and integers
+    // back as text; these convert, so values keep their meaning across restarts.
+    template <class T> static T getData(const QString& key, T defValue);
+
+    static QVariant getDynamic(const QString& key, const QVariant& defValue = {});
+
+    // The stored login record lives under "token_info" as JSON text.
+    static QCoro::Task<bool> setMapData(Json map);
+    // Throws when the stored text is not JSON.
+    static QCoro::Task<Json> getMap(Json defValue);
+
+    static QCoro::Task<> remove(QString key);
+    // Removes every key and the session token from the credential store.
+    static QCoro::Task<> clear();
+
+    // Closes the store; the next getInstance opens it again (tests use a fresh store per case).
+    static void closeForTests();
+
+private:
+    static std::optional<QVariant> raw(const QString& key);
+};
+
+template <> QString SpUtil::getData<QString>(const QString& key, QString defValue);
+template <> std::optional<QString> SpUtil::getData<std::optional<QString>>(const QString& key,
+                                                                           std::optional<QString> defValue);
+template <> bool SpUtil::getData<bool>(const QString& key, bool defValue);
+template <> std::optional<bool> SpUtil::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue);
+template <> int SpUtil::getData<int>(const QString& key, int defValue);

@@ -1,0 +1,38 @@
+// The client as a whole: it starts, gets through start-up and stops cleanly on a signal.
+#include "TestSupport.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+using namespace testsupport;
+
+class AppSmokeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsAndStopsCleanly() {
+        CleanProfile profile;
+        QProcess app;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_LOG", "debug");
+        // nothing listens here: start-up must not depend on the backend being reachable
+        env.insert("ORVANE_API_BASE", "http://127.0.0.1:9/api");
+        env.insert("ORVANE_HOST_FILE_URL", "http://127.0.0.1:9/host_bl.txt");
+        env.insert("ORVANE_TRACE_URL", "http://127.0.0.1:9/cdn-cgi/trace");
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        QByteArray out;
+        connect(&app, &QProcess::readyRead, [&] { out += app.readAll(); });
+        app.start(ORVANE_BIN_DIR "/orvane", {});
+        QVERIFY(app.waitForStarted());
+        QVERIFY2(spinUntil([&] { return out.contains("start-up complete"); }, 20000), out.constData());
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(10000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppSmokeTest)
+#include "test_app_smoke.moc"

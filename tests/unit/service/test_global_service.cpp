@@ -1,0 +1,90 @@
+// Connection state service: initial state, the runner it creates, network watching.
+#include "TestSupport.h"
+
+#include "model/Events.h"
+#include "service/GlobalService.h"
+
+#include <QElapsedTimer>
+
+using namespace testsupport;
+
+namespace {
+
+class InertRunner : public CoreService {
+public:
+    static inline int created = 0;
+    static inline int inits = 0;
+    InertRunner() { ++created; }
+    QCoro::Task<> init() override { ++inits; co_return; }
+    QCoro::Task<bool> start() override { co_return false; }
+    QCoro::Task<> stop() override { co_return; }
+    QCoro::Task<> setSystemProxy() override { co_return; }
+    QCoro::Task<> clearSystemProxy() override { co_return; }
+    QCoro::Task<bool> selectOutbound(QString, QString) override { co_return false; }
+};
+
+} // namespace
+
+class GlobalServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        CoreService::setFactory([] { return std::make_unique<InertRunner>(); });
+    }
+
+    void startsStoppedWithRunnerAndOverlay() {
+        CleanProfile profile;
+        GlobalService service;
+        QCOMPARE(service.connectionStatus(), ConnectionStatus::Stopped);
+        QVERIFY(!service.isConnected());
+        QVERIFY(service.delayMap().isEmpty());
+        QVERIFY(!service.coreService);
+
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(QCoro::waitFor(service.init()), &service);
+        QVERIFY(t.elapsed() >= 100); // the runner gets its 100 ms
+        QVERIFY(service.coreService);
+        QCOMPARE(InertRunner::inits, 1);
+        QCOMPARE(service.loadingSettings().displayMs, 2000);
+        QCOMPARE(service.loadingSettings().indicatorSize, 45);
+        QVERIFY(service.loadingSettings().passesInput);
+        QVERIFY(!service.loadingSettings().dismissOnTap);
+    }
+
+    // Two kinds at once fire two LoginEvents about two seconds later; "none" fires none
+    // but still restarts detection and the device login.
+    void connectivityChangesRestartWorkAndAnnounceLogin_data() {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<int>("events");
+        QTest::newRow("wifi+vpn") << QStringList{"wifi", "vpn"} << 2;
+        QTest::newRow("ethernet") << QStringList{"ethernet"} << 1;
+        QTest::newRow("none") << QStringList{"none"} << 0;
+    }
+
+    void connectivityChangesRestartWorkAndAnnounceLogin() {
+        QFETCH(QStringList, kinds);
+        QFETCH(int, events);
+        CleanProfile profile;
+        int detections = 0, logins = 0;
+        GlobalService::setNetworkHooks({[&] { ++detections; }, [&] { ++logins; }});
+        GlobalService service;
+        QList<qint64> firedAt;
+        QElapsedTimer t;
+        service.eventBus.on<LoginEvent>([&](const LoginEvent&) { firedAt << t.elapsed(); });
+
+        t.start();
+        service.onConnectivityChanged(kinds);
+        QCOMPARE(detections, 1);
+        QCOMPARE(logins, 1);
+        spin(2600);
+        QCOMPARE(firedAt.size(), events);
+        for (qint64 at : firedAt)
+            QVERIFY2(at >= 1900 && at < 2600, qPrintable(QString::number(at)));
+        GlobalService::setNetworkHooks({});
+    }
+};
+
+QTEST_GUILESS_MAIN(GlobalServiceTest)
+#include "test_global_service.moc"
