@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace Crypto {
+
+// Bytes from OpenSSL's generator; used for tokens and IVs, which must not be guessable.
+QByteArray randomBytes(int count);
+
+// A session token: `bytes` random bytes as lower-case hex.
+QString randomToken(int bytes = 32);
+
+// A numeric verification code with exactly `digits` digits (leading zeros kept).
+QString randomDigits(int digits);
+
+// Lower-case hex SHA-256; tokens are stored only in this form.
+QString sha256Hex(const QByteArray& data);
+
+// AES-256-CBC with PKCS#7 padding. The key must be 32 bytes and the IV 16 bytes;
+// anything else, or an OpenSSL failure, gives no value.
+std::optional<QByteArray> aes256CbcEncrypt(const QByteArray& plain, const QByteArray& key,
+                                           const QByteArray& iv);
+
+} // namespace Crypto

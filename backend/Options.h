@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+
+// Everything the command line decides; see README.md for the meaning of each.
+struct BackendOptions {
+    QHostAddress listen = QHostAddress::LocalHost;
+    quint16 port = 0;
+    QString dataDir;
+    int deviceLimit = 2;
+    int trialMinutes = 0;
+    QString fixedCode;
+    QString traceLoc = QStringLiteral("US");
+    QByteArray configKey;
+    QString upstreamsFile;
+    QString hostFileBase; // empty: the server's own address + "/api"
+    QString publicUrl;    // empty: http://<listen>:<port>
+    QString minVersion = QStringLiteral("1.0.0");
+};

@@ -1,0 +1,811 @@
+// Drives the real orvane-backend process over HTTP, the way the client and the browser do.
+
+#include "SettingsDefaults.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <optional>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+struct Answer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    Json json; // null unless the body is JSON
+
+    int code() const { return json.is_object() && json.contains("code") ? json["code"].get<int>() : -1; }
+    QString message() const {
+        return json.is_object() && json["message"].is_string()
+                   ? QString::fromStdString(json["message"].get<std::string>())
+                   : QString();
+    }
+    const Json& data() const { return json["data"]; }
+};
+
+QString md5(const QString& password) {
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString str(const Json& j) {
+    return j.is_string() ? QString::fromStdString(j.get<std::string>()) : QString();
+}
+
+std::vector<std::string> keys(const Json& object) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : object.items())
+        out.push_back(k);
+    return out;
+}
+
+std::optional<QByteArray> decrypt(const QByteArray& cipher, const QByteArray& key, const QByteArray& iv) {
+    if (key.size() != 32 || iv.size() != 16)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
+    QByteArray out(cipher.size() + 16, Qt::Uninitialized);
+    int n = 0;
+    int tail = 0;
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.constData()),
+                           reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), dst, &n, reinterpret_cast<const unsigned char*>(cipher.constData()),
+                          static_cast<int>(cipher.size())) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), dst + n, &tail) != 1)
+        return std::nullopt;
+    out.truncate(n + tail);
+    return out;
+}
+
+// One running backend process with its own data directory.
+class Backend {
+public:
+    ~Backend() { stop(); }
+
+    // Starts the process and waits for its "listening" line; false when it exits or stays silent.
+    bool start(const QString& dataDir, const QStringList& extra, const QProcessEnvironment& env) {
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(env);
+        QObject::connect(m_process.get(), &QProcess::readyReadStandardError,
+                         [this] { m_log += m_process->readAllStandardError(); });
+        m_process->start(QStringLiteral(ORVANE_BACKEND_EXE), QStringList{"--data", dataDir} + extra);
+        if (!m_process->waitForStarted(kWaitMs))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process->canReadLine() && timer.elapsed() < kWaitMs) {
+            if (m_process->state() == QProcess::NotRunning || !m_process->waitForReadyRead(200)) {
+                if (m_process->state() == QProcess::NotRunning)
+                    return false;
+            }
+        }
+        const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+        static const QRegularExpression pattern(
+            QStringLiteral("^orvane-backend listening on (http://127\\.0\\.0\\.1:\\d+)$"));
+        const auto match = pattern.match(line);
+        if (!match.hasMatch())
+            return false;
+        base = match.captured(1);
+        return true;
+    }
+
+    void stop() {
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(kWaitMs))
+                m_process->kill();
+            m_process->waitForFinished(kWaitMs);
+        }
+        if (m_process)
+            m_log += m_process->readAllStandardError();
+    }
+
+    bool running() const { return m_process && m_process->state() == QProcess::Running; }
+    QByteArray log() {
+        if (m_process)
+            m_log += m_process->readAllStandardError();
+        return m_log;
+    }
+
+    Answer call(const QByteArray& method, const QString& path,
+                const std::optional<QByteArray>& body = std::nullopt, const QString& token = {},
+                const QString& deviceId = {}) {
+        m_nam.setProxy(QNetworkProxy::NoProxy); // loopback only, whatever the machine's proxy settings
+        QNetworkRequest request(QUrl(base + path));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (body)
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", token.toUtf8());
+        if (!deviceId.isEmpty())
+            request.setRawHeader("X-Device-Id", deviceId.toUtf8());
+        request.setRawHeader("X-CLIENT-PLATFORM", "MacOS");
+
+        QNetworkReply* reply =
+            body ? m_nam.sendCustomRequest(request, method, *body) : m_nam.sendCustomRequest(request, method);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+
+        Answer a;
+        if (!reply->isFinished()) {
+            reply->abort();
+        } else {
+            a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            a.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            a.body = reply->readAll();
+            if (a.contentType.startsWith("application/json")) {
+                a.json = Json::parse(a.body.constBegin(), a.body.constEnd(), nullptr, false);
+                if (a.json.is_discarded())
+                    a.json = nullptr;
+            }
+        }
+        reply->deleteLater();
+        return a;
+    }
+
+    Answer post(const QString& path, const Json& body, const QString& token = {},
+                const QString& deviceId = {}) {
+        return call("POST", path, QByteArray::fromStdString(body.dump()), token, deviceId);
+    }
+
+    QString base;
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_log;
+    QNetworkAccessManager m_nam;
+};
+
+QProcessEnvironment cleanEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ORVANE_CONFIG_KEY"));
+    return env;
+}
+
+} // namespace
+
+class BackendTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void deviceLoginCreatesAccountOnce();
+    void registerAndSignInWithMailedCode();
+    void deviceLimitSignsOutOldestSession();
+    void passwordResetEndsOldSessions();
+    void bindTurnsDeviceAccountIntoEmailAccount();
+    void orderPaidOnCheckoutPageExtendsMembership();
+    void configurationDecryptsToCoreConfig_data();
+    void configurationDecryptsToCoreConfig();
+    void badInputAnswersEnvelope_data();
+    void badInputAnswersEnvelope();
+    void deletedAccountAnswersNoRows();
+    void plainEndpoints();
+    void optionsShapeWhatIsServed();
+    void startupRejectsBadOptions_data();
+    void startupRejectsBadOptions();
+    void logKeepsSecretsOut();
+    void cleanupTestCase();
+
+private:
+    QString deviceLogin(const QString& deviceId, Json* data = nullptr);
+    QString mailedCode(const QString& address);
+    void registerEmail(const QString& address, const QString& password);
+    QString emailLogin(const QString& address, const QString& password, const QString& deviceId);
+    Json configuration(Backend& backend, const QString& token, bool fromCn, const QByteArray& key);
+
+    QTemporaryDir m_dir;
+    Backend m_backend;
+    QSet<QString> m_secrets; // tokens and digests that must never reach the log
+};
+
+void BackendTest::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(m_backend.start(m_dir.filePath("main"), {}, cleanEnvironment()), m_backend.log().constData());
+}
+
+void BackendTest::cleanupTestCase() {
+    m_backend.stop();
+}
+
+QString BackendTest::deviceLogin(const QString& deviceId, Json* data) {
+    const Answer a = m_backend.post("/api/v1/login",
+                                    {{"account", deviceId.toStdString()},
+                                     {"account_key", deviceId.toStdString()},
+                                     {"account_type", "APPLE_UID"},
+                                     {"platform", "MacOS"}},
+                                    {}, deviceId);
+    if (a.code() != 0)
+        return {};
+    if (data)
+        *data = a.data();
+    const QString token = str(a.data()["token"]);
+    m_secrets.insert(token);
+    m_secrets.insert(deviceId); // it is the device account's key as well
+    return token;
+}
+
+QString BackendTest::mailedCode(const QString& address) {
+    const Answer sent = m_backend.post("/api/v1/device_code", {{"email", address.toStdString()}});
+    if (sent.code() != 0)
+        return {};
+    QFile outbox(m_dir.filePath("main/outbox/" + address.toLower() + ".txt"));
+    if (!outbox.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(outbox.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    static const QRegularExpression code(QStringLiteral("\\b(\\d{6})\\b"));
+    const auto match = lines.isEmpty() ? QRegularExpressionMatch() : code.match(lines.last());
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void BackendTest::registerEmail(const QString& address, const QString& password) {
+    const QString code = mailedCode(address);
+    QVERIFY2(!code.isEmpty(), "no code in the outbox");
+    m_secrets.insert(md5(password));
+    const Answer a = m_backend.post("/api/v1/register", {{"account", address.toStdString()},
+                                                         {"account_key", md5(password).toStdString()},
+                                                         {"account_type", "email"},
+                                                         {"code", code.toStdString()}});
+    QVERIFY2(a.code() == 0, qPrintable(a.message()));
+}
+
+QString BackendTest::emailLogin(const QString& address, const QString& password, const QString& deviceId) {
+    const Answer a = m_backend.post("/api/v1/login",
+                                    {{"account", address.toStdString()},
+                                     {"account_key", md5(password).toStdString()},
+                                     {"account_type", "email"},
+                                     {"platform", "MacOS"}},
+                                    {}, deviceId);
+    if (a.code() != 0)
+        return {};
+    const QString token = str(a.data()["token"]);
+    m_secrets.insert(token);
+    return token;
+}
+
+Json BackendTest::configuration(Backend& backend, const QString& token, bool fromCn, const QByteArray& key) {
+    const Answer a =
+        backend.post("/api/v1/auth/get_configs",
+                     {{"is_from_cn", fromCn}, {"platform", "macos"}, {"is_list_mode", false}}, token);
+    if (a.code() != 0 || !a.data().is_object())
+        return nullptr;
+    const auto plain = decrypt(QByteArray::fromBase64(str(a.data()["encrypted"]).toLatin1()), key,
+                               QByteArray::fromBase64(str(a.data()["iv"]).toLatin1()));
+    if (!plain)
+        return nullptr;
+    Json config = Json::parse(plain->constBegin(), plain->constEnd(), nullptr, false);
+    return config.is_discarded() ? Json(nullptr) : config;
+}
+
+void BackendTest::deviceLoginCreatesAccountOnce() {
+    Json first;
+    const QString token1 = deviceLogin("device-once", &first);
+    QVERIFY(!token1.isEmpty());
+    QCOMPARE(keys(first), (std::vector<std::string>{"id", "username", "account", "is_vip", "expiration_at",
+                                                    "status", "create_at", "token", "is_new", "device_count",
+                                                    "is_only_phone", "uuid"}));
+    QCOMPARE(first["is_new"], Json(true));
+    QCOMPARE(first["is_vip"], Json(0));
+    QVERIFY(first["expiration_at"].is_null());
+    QCOMPARE(first["device_count"], Json(2));
+    QVERIFY(QRegularExpression("^[0-9a-f]{32,}$").match(token1).hasMatch());
+    QVERIFY(first["id"].is_string());
+
+    Json second;
+    const QString token2 = deviceLogin("device-once", &second);
+    QCOMPARE(second["is_new"], Json(false));
+    QCOMPARE(second["id"], first["id"]);
+    QVERIFY(token2 != token1);
+
+    const Answer profile = m_backend.call("GET", "/api/v1/auth/user", {}, token2);
+    QCOMPARE(profile.code(), 0);
+    QCOMPARE(profile.contentType, QByteArray("application/json"));
+    QCOMPARE(keys(profile.data()),
+             (std::vector<std::string>{"id", "username", "is_vip", "expiration_at", "login_at", "state",
+                                       "create_at", "update_at", "show_id", "is_ignore_check", "is_kol",
+                                       "net_speed", "source", "is_only_phone", "uuid"}));
+    QCOMPARE(profile.data()["id"], first["id"]);
+    QCOMPARE(profile.data()["is_vip"], Json(0));
+    QCOMPARE(profile.data()["uuid"], first["uuid"]);
+    QVERIFY(QDateTime::fromString(str(profile.data()["login_at"]), Qt::ISODate).isValid());
+}
+
+void BackendTest::registerAndSignInWithMailedCode() {
+    const QString address = "Reader@Example.org";
+    const QString code = mailedCode(address);
+    QVERIFY2(QRegularExpression("^\\d{6}$").match(code).hasMatch(), qPrintable(code));
+
+    const auto registerWith = [&](const QString& c) {
+        return m_backend.post("/api/v1/register", {{"account", address.toStdString()},
+                                                   {"account_key", md5("pw-1").toStdString()},
+                                                   {"account_type", "email"},
+                                                   {"code", c.toStdString()}});
+    };
+    const QString wrong = code == "000000" ? "111111" : "000000";
+    QCOMPARE(registerWith(wrong).code(), 1410);
+    QCOMPARE(registerWith(code).code(), 0);
+    QCOMPARE(registerWith(code).code(), 1409); // registered now; the used code is gone too
+
+    // Signing in is case-insensitive in the address and checks the digest.
+    QVERIFY(!emailLogin("reader@example.org", "pw-1", "mac-1").isEmpty());
+    const Answer wrongPassword = m_backend.post("/api/v1/login", {{"account", "reader@example.org"},
+                                                                  {"account_key", md5("nope").toStdString()},
+                                                                  {"account_type", "email"}});
+    QCOMPARE(wrongPassword.code(), 1403);
+    QVERIFY(!wrongPassword.message().isEmpty());
+    const Answer unknown = m_backend.post("/api/v1/login", {{"account", "nobody@example.org"},
+                                                            {"account_key", md5("pw-1").toStdString()},
+                                                            {"account_type", "email"}});
+    QCOMPARE(unknown.code(), 1404);
+}
+
+void BackendTest::deviceLimitSignsOutOldestSession() {
+    registerEmail("limit@example.org", "pw");
+    if (QTest::currentTestFailed())
+        return;
+    const QString a = emailLogin("limit@example.org", "pw", "mac-a");
+    const QString b = emailLogin("limit@example.org", "pw", "mac-b");
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, a).code(), 0);
+    const QString c = emailLogin("limit@example.org", "pw", "mac-c");
+    QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
+
+    const Answer pushedOut = m_backend.call("GET", "/api/v1/auth/user", {}, a);
+    QCOMPARE(pushedOut.code(), 1507);
+    QVERIFY(!pushedOut.message().isEmpty());
+    QCOMPARE(m_backend.post("/api/v1/auth/get_configs", {{"is_from_cn", false}}, a).code(), 1507);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, b).code(), 0);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, c).code(), 0);
+
+    // The pushed-out client signs out; that must not answer 1507 again.
+    QCOMPARE(m_backend.call("POST", "/api/v1/auth/logout/mac-a", {}, a).code(), 0);
+
+    // Signing in again on a device replaces its own session and pushes nobody out.
+    const QString b2 = emailLogin("limit@example.org", "pw", "mac-b");
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, b).code(), 1401);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, b2).code(), 0);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, c).code(), 0);
+
+    // Logout ends exactly the caller's session.
+    QCOMPARE(m_backend.call("POST", "/api/v1/auth/logout/mac-c", {}, c).code(), 0);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, c).code(), 1401);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, b2).code(), 0);
+}
+
+void BackendTest::passwordResetEndsOldSessions() {
+    registerEmail("reset@example.org", "old");
+    if (QTest::currentTestFailed())
+        return;
+    const QString before = emailLogin("reset@example.org", "old", "mac-r");
+    const QString code = mailedCode("reset@example.org");
+    m_secrets.insert(md5("new"));
+    const Answer reset = m_backend.post("/api/v1/forget", {{"account", "reset@example.org"},
+                                                           {"account_key", md5("new").toStdString()},
+                                                           {"account_type", "email"},
+                                                           {"code", code.toStdString()}});
+    QCOMPARE(reset.code(), 0);
+    QVERIFY(emailLogin("reset@example.org", "old", "mac-r").isEmpty());
+    QVERIFY(!emailLogin("reset@example.org", "new", "mac-r").isEmpty());
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, before).code(), 1401);
+
+    const Answer unknown = m_backend.post("/api/v1/forget", {{"account", "ghost@example.org"},
+                                                             {"account_key", md5("x").toStdString()},
+                                                             {"account_type", "email"},
+                                                             {"code", "123456"}});
+    QCOMPARE(unknown.code(), 1404);
+}
+
+void BackendTest::bindTurnsDeviceAccountIntoEmailAccount() {
+    Json device;
+    const QString token = deviceLogin("device-to-bind", &device);
+    QVERIFY(!token.isEmpty());
+    const QString code = mailedCode("bound@example.org");
+    const Json body = {{"account", "bound@example.org"},
+                       {"account_key", md5("pw").toStdString()},
+                       {"account_type", "email"},
+                       {"code", code.toStdString()},
+                       {"platform", "MacOS"}};
+    QCOMPARE(m_backend.post("/api/v1/auth/user/bind", body, token).code(), 0);
+
+    // Same token, same account, now reachable by e-mail.
+    const Answer profile = m_backend.call("GET", "/api/v1/auth/user", {}, token);
+    QCOMPARE(profile.code(), 0);
+    QCOMPARE(profile.data()["id"], device["id"]);
+    const Answer login = m_backend.post("/api/v1/login", {{"account", "bound@example.org"},
+                                                          {"account_key", md5("pw").toStdString()},
+                                                          {"account_type", "email"}});
+    QCOMPARE(login.code(), 0);
+    QCOMPARE(login.data()["id"], device["id"]);
+    m_secrets.insert(str(login.data()["token"]));
+
+    QCOMPARE(m_backend.post("/api/v1/auth/user/bind", body, token).code(), 1409);
+    // The device identifier no longer names an account: the device starts a fresh one.
+    Json fresh;
+    deviceLogin("device-to-bind", &fresh);
+    QCOMPARE(fresh["is_new"], Json(true));
+    QVERIFY(fresh["id"] != device["id"]);
+}
+
+void BackendTest::orderPaidOnCheckoutPageExtendsMembership() {
+    const Answer products = m_backend.call("GET", "/api/v2/products");
+    QCOMPARE(products.code(), 0);
+    QVERIFY(products.data().is_array() && products.data().size() >= 3);
+    int offered = 0;
+    for (const Json& p : products.data()) {
+        QVERIFY(p["id"].is_string() && p["name"].is_string() && p["price"].is_number_integer());
+        QVERIFY(p["original_price"].is_number_integer() && p["bonus_days"].is_number_integer() &&
+                p["days_count"].is_number_integer());
+        offered += p["android_show"] == "2" ? 1 : 0;
+    }
+    QVERIFY(offered >= 3 && offered < int(products.data().size()));
+    const Json& monthly = products.data()[0];
+    QCOMPARE(monthly["name"], Json("Monthly membership"));
+
+    const Answer methods = m_backend.call("POST", "/api/v1/order/pay/methods/RU");
+    QCOMPARE(methods.code(), 0);
+    QStringList pmids;
+    for (const Json& m : methods.data())
+        pmids << str(m["pmid"]);
+    QCOMPARE(pmids, (QStringList{"OWECHATPAY", "OALIPAY", "alipay_cn"}));
+
+    const QString buyer = deviceLogin("device-buyer");
+    const Json orderBody = {{"platform", "MacOS"}, {"product_id", monthly["id"]}, {"pay_type", "OWECHATPAY"}};
+    const Answer created = m_backend.post("/api/v1/auth/order/create", orderBody, buyer);
+    QCOMPARE(created.code(), 0);
+    const QString orderId = QString::fromStdString(created.data()["order_id"].dump());
+    QCOMPARE(str(created.data()["order_str"]), m_backend.base + "/pay/" + orderId);
+    QCOMPARE(m_backend.post("/api/v1/auth/order/passion/create", orderBody, buyer).code(), 0);
+
+    const Answer unpaid = m_backend.call("GET", "/api/v1/auth/order/" + orderId, {}, buyer);
+    QCOMPARE(unpaid.code(), 0);
+    QCOMPARE(keys(unpaid.data()),
+             (std::vector<std::string>{"id", "product_id", "product_name", "status", "payment_method",
+                                       "total_amount", "pay_status", "really_amount", "created_at"}));
+    QCOMPARE(unpaid.data()["status"], Json("UNPAID"));
+    QCOMPARE(unpaid.data()["total_amount"], monthly["price"]);
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/order/" + orderId, {}, deviceLogin("device-other")).code(),
+             1404);
+
+    const Answer page = m_backend.call("GET", "/pay/" + orderId);
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.contentType.startsWith("text/html"));
+    QVERIFY(page.body.contains("<form method=\"post\" action=\"/pay/" + orderId.toUtf8() + "\">"));
+    QVERIFY(page.body.contains(">Pay</button>"));
+
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const Answer paid = m_backend.call("POST", "/pay/" + orderId, QByteArray());
+    QCOMPARE(paid.status, 200);
+    QVERIFY(paid.body.contains("is paid"));
+    const Answer after = m_backend.call("GET", "/api/v1/auth/order/" + orderId, {}, buyer);
+    QCOMPARE(after.data()["status"], Json("PAID"));
+    QCOMPARE(after.data()["really_amount"], monthly["price"]);
+
+    const auto expiry = [&] {
+        const Answer p = m_backend.call("GET", "/api/v1/auth/user", {}, buyer);
+        return std::make_pair(p.data()["is_vip"],
+                              QDateTime::fromString(str(p.data()["expiration_at"]), Qt::ISODate));
+    };
+    const auto [vip, until] = expiry();
+    QCOMPARE(vip, Json(1));
+    const qint64 days = monthly["days_count"].get<int>() + monthly["bonus_days"].get<int>();
+    QVERIFY(qAbs(until.toSecsSinceEpoch() - (before + days * 86400)) < 60);
+
+    // Paying the same order twice grants nothing more.
+    QCOMPARE(m_backend.call("POST", "/pay/" + orderId, QByteArray()).status, 200);
+    QCOMPARE(expiry().second, until);
+    QCOMPARE(m_backend.call("GET", "/pay/999999").status, 404);
+}
+
+void BackendTest::configurationDecryptsToCoreConfig_data() {
+    QTest::addColumn<bool>("fromCn");
+    QTest::addColumn<QStringList>("regions");
+    QTest::newRow("elsewhere") << false << QStringList{"HK", "JP", "SG", "US"};
+    QTest::newRow("mainland China") << true << QStringList{"HK", "JP", "SG", "TW"};
+}
+
+void BackendTest::configurationDecryptsToCoreConfig() {
+    QFETCH(bool, fromCn);
+    QFETCH(QStringList, regions);
+    const QString token = deviceLogin("device-config");
+    const Json config = configuration(m_backend, token, fromCn, QByteArrayLiteral(ORVANE_DEFAULT_CONFIG_KEY));
+    QVERIFY(config.is_object());
+
+    QCOMPARE(config["log"]["level"], Json("info"));
+    QCOMPARE(config["inbounds"].size(), 1u);
+    QCOMPARE(config["inbounds"][0]["tag"], Json("mixed-in"));
+    QCOMPARE(config["route"]["final"], Json("select"));
+    QCOMPARE(config["experimental"]["clash_api"]["external_controller"], Json("127.0.0.1:13564"));
+
+    std::map<std::string, Json> byTag;
+    for (const Json& o : config["outbounds"])
+        byTag[o["tag"].get<std::string>()] = o;
+    Json expectedSelector = Json::array({"ALL-auto"});
+    for (const QString& r : regions)
+        expectedSelector.push_back((r + "-auto").toStdString());
+    QCOMPARE(byTag["select"]["type"], Json("selector"));
+    QCOMPARE(byTag["select"]["outbounds"], expectedSelector);
+    QCOMPARE(byTag["direct"]["type"], Json("direct"));
+    for (const QString& r : regions) {
+        const Json& group = byTag[(r + "-auto").toStdString()];
+        QCOMPARE(group["type"], Json("urltest"));
+        QCOMPARE(group["outbounds"], Json::array({(r + "-01").toStdString()}));
+        QCOMPARE(byTag[(r + "-01").toStdString()]["type"], Json("direct")); // no upstreams file
+    }
+    QCOMPARE(byTag["ALL-auto"]["outbounds"].size(), std::size_t(regions.size()));
+
+    // A fresh IV per answer: the same configuration never encrypts the same way twice.
+    const Json body = {{"is_from_cn", fromCn}, {"platform", "macos"}, {"is_list_mode", false}};
+    const Answer one = m_backend.post("/api/v1/auth/get_configs", body, token);
+    const Answer two = m_backend.post("/api/v1/auth/get_configs", body, token);
+    QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(one.data()["iv"].get<std::string>())).size(),
+             16);
+    QVERIFY(one.data()["iv"] != two.data()["iv"]);
+    QVERIFY(one.data()["encrypted"] != two.data()["encrypted"]);
+}
+
+void BackendTest::badInputAnswersEnvelope_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body"); // "-" sends none
+    QTest::addColumn<QString>("auth");    // "none", "device" (a real session) or "bogus"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("code");
+
+    const auto row = [](const char* name, const char* method, const char* path, const char* body,
+                        bool signedIn, int status, int code) {
+        QTest::newRow(name) << QByteArray(method) << QString(path) << QByteArray(body)
+                            << QString(signedIn ? "device" : "none") << status << code;
+    };
+    row("not JSON", "POST", "/api/v1/login", "account=a", false, 200, 1000);
+    row("JSON array", "POST", "/api/v1/login", "[1,2]", false, 200, 1000);
+    row("empty body", "POST", "/api/v1/login", "-", false, 200, 1000);
+    row("missing account_type", "POST", "/api/v1/login", R"({"account":"d","account_key":"d"})", false, 200,
+        1000);
+    row("account not a string", "POST", "/api/v1/login",
+        R"({"account":7,"account_key":"7","account_type":"APPLE_UID"})", false, 200, 1000);
+    row("unknown account_type", "POST", "/api/v1/login",
+        R"({"account":"d","account_key":"d","account_type":"phone"})", false, 200, 1000);
+    row("device key differs", "POST", "/api/v1/login",
+        R"({"account":"d","account_key":"x","account_type":"APPLE_UID"})", false, 200, 1403);
+    row("password not a digest", "POST", "/api/v1/login",
+        R"({"account":"a@example.org","account_key":"secret","account_type":"email"})", false, 200, 1000);
+    row("malformed e-mail", "POST", "/api/v1/device_code", R"({"email":"not-an-address"})", false, 200, 1000);
+    row("register as device", "POST", "/api/v1/register",
+        R"({"account":"a@example.org","account_key":"0cc175b9c0f1b6a831c399e269772661","account_type":"APPLE_UID","code":"1"})",
+        false, 200, 1000);
+    row("is_from_cn as text", "POST", "/api/v1/auth/get_configs", R"({"is_from_cn":"false"})", true, 200,
+        1000);
+    row("is_from_cn missing", "POST", "/api/v1/auth/get_configs", R"({"platform":"macos"})", true, 200, 1000);
+    row("unknown product", "POST", "/api/v1/auth/order/create",
+        R"({"product_id":"nope","pay_type":"OALIPAY"})", true, 200, 1404);
+    row("pay_type a number", "POST", "/api/v1/auth/order/create", R"({"product_id":"1","pay_type":5})", true,
+        200, 1000);
+    row("order id not a number", "GET", "/api/v1/auth/order/abc", "-", true, 200, 1404);
+    row("no token", "GET", "/api/v1/auth/user", "-", false, 200, 1401);
+    QTest::newRow("made-up token") << QByteArray("GET") << QString("/api/v1/auth/user") << QByteArray("-")
+                                   << QString("bogus") << 200 << 1401;
+    row("unknown endpoint", "GET", "/api/v1/nothing", "-", false, 404, 1404);
+    row("known path, wrong method", "GET", "/api/v1/login", "-", false, 404, 1404);
+    row("known path with a suffix", "POST", "/api/v1/login/more", "{}", false, 404, 1404);
+}
+
+void BackendTest::badInputAnswersEnvelope() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, auth);
+    QFETCH(int, status);
+    QFETCH(int, code);
+
+    const QString token = auth == "device"  ? deviceLogin("device-bad-input")
+                          : auth == "bogus" ? QString(64, u'a')
+                                            : QString();
+    const Answer a =
+        m_backend.call(method, path, body == "-" ? std::nullopt : std::optional<QByteArray>(body), token);
+    QCOMPARE(a.status, status);
+    QCOMPARE(a.contentType, QByteArray("application/json"));
+    QCOMPARE(a.code(), code);
+    QVERIFY2(a.message().size() > 5, qPrintable(a.message()));
+    QVERIFY(a.json.contains("data"));
+    QVERIFY(m_backend.running());
+}
+
+void BackendTest::deletedAccountAnswersNoRows() {
+    const QString token = deviceLogin("device-deleted");
+    QCOMPARE(m_backend.call("DELETE", "/api/v1/auth/user", {}, token).code(), 0);
+    const Answer gone = m_backend.call("GET", "/api/v1/auth/user", {}, token);
+    QCOMPARE(gone.code(), 1400);
+    QVERIFY2(gone.message().contains("no rows"), qPrintable(gone.message()));
+    QCOMPARE(m_backend.call("POST", "/api/v1/auth/logout/device-deleted", {}, token).code(), 0);
+}
+
+void BackendTest::plainEndpoints() {
+    const Answer host = m_backend.call("GET", "/host_bl.txt");
+    QCOMPARE(host.status, 200);
+    QCOMPARE(host.body.trimmed(), (m_backend.base + "/api").toUtf8());
+
+    const Answer trace = m_backend.call("GET", "/cdn-cgi/trace");
+    QCOMPARE(trace.status, 200);
+    const QStringList lines = QString::fromUtf8(trace.body).split(u'\n');
+    QVERIFY(lines.contains("ip=127.0.0.1"));
+    QVERIFY(lines.contains("loc=US"));
+
+    const Answer empty = m_backend.call("GET", "/generate_204");
+    QCOMPARE(empty.status, 204);
+    QVERIFY(empty.body.isEmpty());
+
+    const Answer config = m_backend.call("GET", "/api/v2/config");
+    QCOMPARE(config.code(), 0);
+    QCOMPARE(config.data()[0], (Json{{"name", "start_show_client_version_macos"}, {"val", "1.0.0"}}));
+    for (const Json& entry : config.data())
+        QVERIFY(entry["name"].is_string() && entry["val"].is_string());
+
+    for (const char* page :
+         {"/index.html", "/download.html", "/dist/index.html", "/privacy.html", "/terms.html",
+          "/zh/privacy.html", "/TermsofServiceEN.html", "/TermsofServiceCN.html", "/PrivacyPolicyEN.html",
+          "/PrivacyPolicyCN.html", "/AutoRenewServiceEN.html", "/AutoRenewServiceCN.html"}) {
+        const Answer a = m_backend.call("GET", page);
+        QVERIFY2(a.status == 200 && a.contentType.startsWith("text/html") && a.body.contains("</html>"),
+                 page);
+    }
+    QVERIFY(m_backend.call("GET", "/PrivacyPolicyCN.html").body.contains("lang=\"zh\""));
+    QCOMPARE(m_backend.call("GET", "/missing.html").status, 404);
+}
+
+void BackendTest::optionsShapeWhatIsServed() {
+    QFile upstreams(m_dir.filePath("upstreams.json"));
+    QVERIFY(upstreams.open(QIODevice::WriteOnly));
+    upstreams.write(
+        R"({"HK": [{"server": "127.0.0.1", "server_port": 18001, "method": "aes-256-gcm", "password": "hk-one"},
+                               {"server": "127.0.0.1", "server_port": 18002, "method": "aes-256-gcm", "password": "hk-two"}],
+                        "JP": [{"server": "10.0.0.9", "server_port": 8388, "method": "chacha20-ietf-poly1305", "password": "jp"}]})");
+    upstreams.close();
+
+    const QByteArray key = "0123456789abcdef0123456789abcdef";
+    QProcessEnvironment env = cleanEnvironment();
+    env.insert("ORVANE_CONFIG_KEY", QString::fromLatin1(key));
+    const QStringList options{"--fixed-code",     "135790",
+                              "--trial-minutes",  "60",
+                              "--trace-loc",      "jp",
+                              "--min-version",    "2.1.0",
+                              "--upstreams",      upstreams.fileName(),
+                              "--host-file-base", "https://api.example.net/api",
+                              "--device-limit",   "3"};
+    const QString data = m_dir.filePath("configured");
+    Backend backend;
+    QVERIFY2(backend.start(data, options, env), backend.log().constData());
+
+    // New accounts start with the trial; the limit is announced.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const Answer login = backend.post(
+        "/api/v1/login", {{"account", "d1"}, {"account_key", "d1"}, {"account_type", "APPLE_UID"}});
+    QCOMPARE(login.code(), 0);
+    QCOMPARE(login.data()["is_vip"], Json(1));
+    QCOMPARE(login.data()["device_count"], Json(3));
+    const qint64 until =
+        QDateTime::fromString(str(login.data()["expiration_at"]), Qt::ISODate).toSecsSinceEpoch();
+    QVERIFY(qAbs(until - (now + 3600)) < 60);
+    const QString token = str(login.data()["token"]);
+
+    // Upstreams from the file; a region it does not list goes out directly.
+    const Json config = configuration(backend, token, false, key);
+    QVERIFY(config.is_object());
+    std::map<std::string, Json> byTag;
+    for (const Json& o : config["outbounds"])
+        byTag[o["tag"].get<std::string>()] = o;
+    QCOMPARE(byTag["HK-auto"]["outbounds"], Json::array({"HK-01", "HK-02"}));
+    QCOMPARE(byTag["HK-02"], (Json{{"type", "shadowsocks"},
+                                   {"tag", "HK-02"},
+                                   {"server", "127.0.0.1"},
+                                   {"server_port", 18002},
+                                   {"method", "aes-256-gcm"},
+                                   {"password", "hk-two"}}));
+    QCOMPARE(byTag["JP-01"]["method"], Json("chacha20-ietf-poly1305"));
+    QCOMPARE(byTag["US-01"]["type"], Json("direct"));
+    QCOMPARE(byTag["ALL-auto"]["outbounds"], Json::array({"HK-01", "HK-02", "JP-01", "SG-01", "US-01"}));
+
+    QVERIFY(backend.call("GET", "/cdn-cgi/trace").body.contains("\nloc=JP\n"));
+    QCOMPARE(backend.call("GET", "/host_bl.txt").body.trimmed(), QByteArray("https://api.example.net/api"));
+    QCOMPARE(backend.call("GET", "/api/v2/config").data()[0]["val"], Json("2.1.0"));
+
+    // The fixed code works without anyone reading the mail.
+    QCOMPARE(backend.post("/api/v1/device_code", {{"email", "fixed@example.org"}}).code(), 0);
+    QCOMPARE(backend
+                 .post("/api/v1/register", {{"account", "fixed@example.org"},
+                                            {"account_key", md5("pw").toStdString()},
+                                            {"account_type", "email"},
+                                            {"code", "135790"}})
+                 .code(),
+             0);
+
+    // Everything lives in the data directory and survives a restart.
+    backend.stop();
+    Backend again;
+    QVERIFY2(again.start(data, options, env), again.log().constData());
+    QCOMPARE(again.call("GET", "/api/v1/auth/user", {}, token).code(), 0);
+    QCOMPARE(again
+                 .post("/api/v1/login", {{"account", "fixed@example.org"},
+                                         {"account_key", md5("pw").toStdString()},
+                                         {"account_type", "email"}})
+                 .code(),
+             0);
+}
+
+void BackendTest::startupRejectsBadOptions_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("upstreams"); // written to a file passed with --upstreams when not empty
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("short key") << QStringList{"--config-key", "too-short"} << QByteArray() << "32 bytes";
+    QTest::newRow("device limit 0") << QStringList{"--device-limit", "0"} << QByteArray() << "--device-limit";
+    QTest::newRow("trace country") << QStringList{"--trace-loc", "USA"} << QByteArray() << "--trace-loc";
+    QTest::newRow("upstreams not JSON") << QStringList{} << QByteArray("{oops") << "not a JSON object";
+    QTest::newRow("upstream port")
+        << QStringList{}
+        << QByteArray(R"({"HK":[{"server":"h","server_port":70000,"method":"m","password":"p"}]})")
+        << "server_port";
+    QTest::newRow("upstream region")
+        << QStringList{}
+        << QByteArray(R"({"hk":[{"server":"h","server_port":1,"method":"m","password":"p"}]})")
+        << "two-letter";
+}
+
+void BackendTest::startupRejectsBadOptions() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, upstreams);
+    QFETCH(QString, complaint);
+
+    if (!upstreams.isEmpty()) {
+        QFile file(m_dir.filePath("bad-upstreams.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(upstreams);
+        options << "--upstreams" << file.fileName();
+    }
+    QProcess process;
+    process.setProcessEnvironment(cleanEnvironment());
+    process.start(QStringLiteral(ORVANE_BACKEND_EXE),
+                  QStringList{"--data", m_dir.filePath("rejected")} + options);
+    QVERIFY(process.waitForFinished(kWaitMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY(process.exitCode() != 0);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(complaint), qPrintable(err));
+}
+
+void BackendTest::logKeepsSecretsOut() {
+    const QByteArray log = m_backend.log();
+    QVERIFY(log.contains("POST /api/v1/login 200 code=0"));
+    QVERIFY(log.contains("GET /api/v1/auth/user 200 code=1507"));
+    QVERIFY(!m_secrets.isEmpty());
+    for (const QString& secret : std::as_const(m_secrets)) {
+        if (!secret.isEmpty())
+            QVERIFY2(!log.contains(secret.toUtf8()), qPrintable("leaked " + secret.left(8)));
+    }
+    QVERIFY(!log.contains("account_key"));
+    QVERIFY(!log.contains("Authorization"));
+}
+
+QTEST_GUILESS_MAIN(BackendTest)
+#include "test_backend.moc"
