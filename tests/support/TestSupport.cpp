@@ -5,7 +5,12 @@
 #include "storage/SpUtil.h"
 #include "utils/Log.h"
 
+#include "api/ApiHostProvider.h"
+#include "api/HttpUtils.h"
+
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QSettings>
 #include <QUuid>
 
@@ -13,6 +18,8 @@ namespace testsupport {
 
 CleanProfile::CleanProfile() {
     Services::clear();
+    HttpUtils::resetForTests();
+    ApiHostProvider::resetForTests();
     SpUtil::closeForTests();
     CredentialStore::resetForTests();
     qputenv("XDG_CONFIG_HOME", configDir().toUtf8());
@@ -26,6 +33,8 @@ CleanProfile::CleanProfile() {
 
 CleanProfile::~CleanProfile() {
     Services::clear();
+    HttpUtils::resetForTests();
+    ApiHostProvider::resetForTests();
     SpUtil::closeForTests();
     CredentialStore::resetForTests();
 }
@@ -45,6 +54,96 @@ LogCapture::~LogCapture() { Log::setSink({}); }
 QStringList LogCapture::lines() const { return *m_lines; }
 QString LogCapture::all() const { return m_lines->join('\n'); }
 bool LogCapture::contains(const QString& text) const { return all().contains(text); }
+
+Backend::Backend(QStringList extraArgs) : m_process(std::make_unique<QProcess>()) {
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->setStandardErrorFile(m_dir.path() + "/backend.log");
+    m_process->start(ORVANE_BIN_DIR "/orvane-backend",
+                     QStringList{"--port", "0", "--data", m_dir.path() + "/data"} + extraArgs);
+    if (!m_process->waitForStarted(5000))
+        return;
+    spinUntil([this] { return m_process->canReadLine() || m_process->state() != QProcess::Running; }, 10000);
+    const QString banner = QString::fromUtf8(m_process->readLine()).trimmed();
+    if (banner.startsWith("orvane-backend listening on "))
+        m_base = banner.section(' ', -1);
+}
+
+Backend::~Backend() {
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(3000))
+            m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+QString Backend::log() const {
+    QFile f(m_dir.path() + "/backend.log");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void Backend::useForClient() const {
+    qputenv("ORVANE_API_BASE", apiBase().toUtf8());
+    qputenv("ORVANE_HOST_FILE_URL", (m_base + "/host_bl.txt").toUtf8());
+    qputenv("ORVANE_TRACE_URL", (m_base + "/cdn-cgi/trace").toUtf8());
+    HttpUtils::resetForTests();
+    ApiHostProvider::resetForTests();
+    HttpUtils::getInstance(apiBase());
+}
+
+struct ScriptedServer::Impl {
+    QTcpServer server;
+    QList<std::optional<QByteArray>> responses;
+    QList<QByteArray> requests;
+    int next = 0;
+};
+
+ScriptedServer::ScriptedServer() : d(std::make_unique<Impl>()) {
+    d->server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&d->server, &QTcpServer::newConnection, [impl = d.get()] {
+        while (QTcpSocket* socket = impl->server.nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [impl, socket, buffer] {
+                *buffer += socket->readAll();
+                const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+                if (headerEnd < 0)
+                    return;
+                qsizetype length = 0;
+                for (const QByteArray& line : buffer->left(headerEnd).split('\n'))
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                if (buffer->size() < headerEnd + 4 + length)
+                    return;
+                impl->requests << *buffer;
+                buffer->clear();
+                if (impl->responses.isEmpty())
+                    return;
+                const auto& response = impl->responses[std::min<qsizetype>(impl->next++, impl->responses.size() - 1)];
+                if (response) {
+                    socket->write(*response);
+                    socket->disconnectFromHost();
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+ScriptedServer::~ScriptedServer() = default;
+
+QString ScriptedServer::base() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->server.serverPort()); }
+
+void ScriptedServer::script(QList<std::optional<QByteArray>> responses) {
+    d->responses = std::move(responses);
+    d->next = 0;
+}
+
+QList<QByteArray> ScriptedServer::requests() const { return d->requests; }
+
+QByteArray ScriptedServer::answer(int status, const QByteArray& contentType, const QByteArray& body) {
+    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer t;

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,43 @@ template <class T> QCoro::Task<std::optional<QString>> caught(QCoro::Task<T> tas
     }
     co_return std::nullopt;
 }
+
+// The real reference backend on a free loopback port with its own data folder.
+class Backend {
+public:
+    explicit Backend(QStringList extraArgs = {});
+    ~Backend();
+    bool started() const { return !m_base.isEmpty(); }
+    QString base() const { return m_base; }       // http://127.0.0.1:PORT
+    QString apiBase() const { return m_base + "/api"; }
+    QString dataDir() const { return m_dir.path(); }
+    QString log() const;                          // what it wrote to stderr so far
+    // Points every backend-related setting of the client at this server and resets the client.
+    void useForClient() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_base;
+};
+
+// A tiny HTTP server for answers the real backend would never give: every request is
+// recorded as raw bytes and answered with the next scripted response (the last one repeats).
+// A response of std::nullopt never answers (for time-outs).
+class ScriptedServer {
+public:
+    ScriptedServer();
+    ~ScriptedServer();
+    QString base() const;
+    void script(QList<std::optional<QByteArray>> responses);
+    QList<QByteArray> requests() const;
+    // A raw HTTP/1.1 answer.
+    static QByteArray answer(int status, const QByteArray& contentType, const QByteArray& body);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -1,18 +1,41 @@
 #include "service/AppServices.h"
 
+#include "api/ApiHostProvider.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
+#include "service/UserController.h"
 #include "storage/SpUtil.h"
+#include "utils/GeoInfo.h"
 #include "utils/Log.h"
+#include "utils/Tls.h"
 
-QCoro::Task<> initAppService() {
-    co_await SpUtil::getInstance();
+namespace {
 
-    co_await Services::putAsync<GlobalService>([]() -> QCoro::Task<std::unique_ptr<GlobalService>> {
-        auto service = std::make_unique<GlobalService>();
+template <class T> QCoro::Task<T*> registerAfterInit() {
+    return Services::putAsync<T>([]() -> QCoro::Task<std::unique_ptr<T>> {
+        auto service = std::make_unique<T>();
         co_await service->init();
         co_return service;
     });
+}
+
+} // namespace
+
+QCoro::Task<> initAppService() {
+    co_await SpUtil::getInstance();
+    Tls::trustExtraCertificates();
+    GeoDetector::detect(); // not awaited: its answer is cached before anyone needs it
+    co_await ApiHostProvider::instance().init();
+
+    // A change of network re-detects the country and retries the device login.
+    GlobalService::setNetworkHooks({[] { GeoDetector::detect(); },
+                                    [] {
+                                        if (Services::isRegistered<UserController>())
+                                            Services::find<UserController>().loginByUUID();
+                                    }});
+
+    co_await registerAfterInit<UserController>();
+    co_await registerAfterInit<GlobalService>();
 
     qCInfo(lcApp) << "services ready";
 }

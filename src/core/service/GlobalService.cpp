@@ -1,6 +1,10 @@
 #include "service/GlobalService.h"
 
 #include "model/Events.h"
+#include "service/ServiceRegistry.h"
+#include "service/UserController.h"
+#include "storage/CacheUtils.h"
+#include "utils/GeoInfo.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
@@ -44,7 +48,15 @@ QCoro::Task<GlobalService*> GlobalService::init() {
 }
 
 void GlobalService::initLoading() {
-    m_loading = LoadingOverlaySettings{};
+    LoadingOverlaySettings settings;
+    settings.darkStyle = true;
+    settings.indicator = QStringLiteral("fadingCircle");
+    settings.indicatorSize = 45;
+    settings.radius = 10;
+    settings.displayMs = 2000;
+    settings.passesInput = true;
+    settings.dismissOnTap = false;
+    LoadingOverlay::instance().configure(settings);
 }
 
 QCoro::Task<> GlobalService::listenCoreConnection() {
@@ -90,5 +102,24 @@ void GlobalService::onConnectivityChanged(const QStringList& kinds) {
         if (kind == u"none")
             continue;
         QTimer::singleShot(kNetEventDelayMs, this, [this] { eventBus.fire(LoginEvent{}); });
+    }
+}
+
+QCoro::Task<bool> GlobalService::isFromCN() {
+    try {
+        if (!CacheUtils::loadIsFirstSelectedRegion())
+            co_return CacheUtils::loadSelectedRegion().toLower() == u"cn";
+
+        const GeoInfo geo = co_await GeoDetector::detect();
+        const QString source =
+            Services::isRegistered<UserController>() ? Services::find<UserController>().userInfo().source : QString();
+        const bool inChina =
+            geo.countryCode.compare(u"CN", Qt::CaseInsensitive) == 0 || source.compare(u"CN", Qt::CaseInsensitive) == 0;
+        CacheUtils::saveSelectedRegion(inChina ? QStringLiteral("CN") : QStringLiteral("OTHER")); // not awaited
+        co_return inChina;
+    } catch (const std::exception& e) {
+        qCWarning(lcGeo) << "isFromCN error: " << e.what();
+        CacheUtils::saveSelectedRegion(QStringLiteral("OTHER"));
+        co_return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "service/CoreService.h"
 #include "service/EventBus.h"
+#include "service/LoadingOverlay.h"
 #include "service/Observable.h"
 
 #include <QCoro/QCoroTask>
@@ -11,17 +12,6 @@
 
 #include <functional>
 #include <memory>
-
-// How the one application-wide loading overlay looks and behaves; the UI reads it.
-struct LoadingOverlaySettings {
-    bool darkStyle = true;
-    QString indicator = QStringLiteral("fadingCircle");
-    int indicatorSize = 45;
-    int radius = 10;
-    int displayMs = 2000;
-    bool passesInput = true;
-    bool dismissOnTap = false;
-};
 
 namespace ConnectionStatus {
 inline const QString Stopped = QStringLiteral("Stopped");
@@ -49,7 +39,9 @@ public:
     QCoro::Task<> listenCoreConnection();
     void listenNet();
 
-    const LoadingOverlaySettings& loadingSettings() const { return m_loading; }
+    // Whether the user counts as being in mainland China: decided once from the detected
+    // country and the profile's source, then the stored region answers. Never fails.
+    QCoro::Task<bool> isFromCN();
 
     // One connectivity change: the kinds of connection now available ("wifi", "ethernet",
     // "cellular", "bluetooth", "vpn", "other" or "none").
@@ -70,6 +62,5 @@ public:
 private:
     void watchPlatformConnectivity();
 
-    LoadingOverlaySettings m_loading;
     bool m_listening = false;
 };

@@ -47,10 +47,10 @@ private slots:
         QVERIFY(t.elapsed() >= 100); // the runner gets its 100 ms
         QVERIFY(service.coreService);
         QCOMPARE(InertRunner::inits, 1);
-        QCOMPARE(service.loadingSettings().displayMs, 2000);
-        QCOMPARE(service.loadingSettings().indicatorSize, 45);
-        QVERIFY(service.loadingSettings().passesInput);
-        QVERIFY(!service.loadingSettings().dismissOnTap);
+        QCOMPARE(LoadingOverlay::instance().settings().displayMs, 2000);
+        QCOMPARE(LoadingOverlay::instance().settings().indicatorSize, 45);
+        QVERIFY(LoadingOverlay::instance().settings().passesInput);
+        QVERIFY(!LoadingOverlay::instance().settings().dismissOnTap);
     }
 
     // Two kinds at once fire two LoginEvents about two seconds later; "none" fires none

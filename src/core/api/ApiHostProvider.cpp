@@ -1,0 +1,70 @@
+#include "api/ApiHostProvider.h"
+
+#include "api/HttpUtils.h"
+#include "utils/Log.h"
+#include "utils/Settings.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+namespace {
+
+std::unique_ptr<ApiHostProvider>& slot() {
+    static std::unique_ptr<ApiHostProvider> instance;
+    return instance;
+}
+
+} // namespace
+
+ApiHostProvider& ApiHostProvider::instance() {
+    if (!slot())
+        slot().reset(new ApiHostProvider);
+    return *slot();
+}
+
+void ApiHostProvider::resetForTests() { slot().reset(); }
+
+bool ApiHostProvider::isAcceptableBase(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    const QHostAddress ip(url.host());
+    return url.host() == u"localhost" || (!ip.isNull() && ip.isLoopback());
+}
+
+QCoro::Task<QString> ApiHostProvider::init() {
+    if (m_initialised)
+        co_return m_host.value_or(QString());
+
+    QString host = co_await _readHostFile();
+    if (!host.isEmpty() && !isAcceptableBase(host)) {
+        qCWarning(lcApi).noquote() << "host file names an address that is not https, ignored:" << host;
+        host.clear();
+    }
+    if (host.isEmpty())
+        host = Settings::apiBase();
+    m_host = host;
+    qCInfo(lcApi).noquote() << "local host : " + host;
+
+    m_initialised = true;
+    HttpUtils::getInstance(host);
+    co_return host;
+}
+
+QCoro::Task<QString> ApiHostProvider::_readHostFile() {
+    // A client of its own: no base address, no common headers, no interceptor.
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(Settings::hostFileUrl())};
+    const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, kHostFileTimeoutMs);
+    if (!answer.answered || answer.status != 200) {
+        qCDebug(lcApi).noquote() << "host file not used:"
+                                 << (answer.errorText.isEmpty() ? QString::number(answer.status) : answer.errorText);
+        co_return QString();
+    }
+    co_return QString::fromUtf8(answer.body).trimmed();
+}

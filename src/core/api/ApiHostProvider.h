@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// Chooses the backend's base address once at start-up: the address in the provider's host
+// file when it can be fetched and is safe to use, the built-in one otherwise.
+class ApiHostProvider {
+public:
+    static constexpr int kHostFileTimeoutMs = 1000;
+
+    static ApiHostProvider& instance();
+
+    // The base address in force; only the first call touches the network.
+    QCoro::Task<QString> init();
+    std::optional<QString> host() const { return m_host; }
+
+    // https anywhere, or plain http to this machine (development); nothing else carries a token.
+    static bool isAcceptableBase(const QString& address);
+
+    static void resetForTests();
+
+private:
+    QCoro::Task<QString> _readHostFile();
+
+    std::optional<QString> m_host;
+    bool m_initialised = false;
+};

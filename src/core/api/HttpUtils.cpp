@@ -1,0 +1,112 @@
+#include "api/HttpUtils.h"
+
+#include "utils/Log.h"
+#include "utils/Settings.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+std::unique_ptr<HttpUtils>& slot() {
+    static std::unique_ptr<HttpUtils> instance;
+    return instance;
+}
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+} // namespace
+
+namespace http {
+
+QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest request, QByteArray method,
+                               QByteArray body, int timeoutMs) {
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        nam.sendCustomRequest(request, method, body), [](QNetworkReply* r) { r->deleteLater(); });
+    Exchange ex;
+
+    // Connect, send and receive each get the same bound: the clock restarts whenever bytes move.
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setTimerType(Qt::PreciseTimer);
+    idle.setInterval(timeoutMs);
+    QObject::connect(&idle, &QTimer::timeout, reply.get(), [&ex, r = reply.get()] {
+        ex.timedOut = true;
+        r->abort();
+    });
+    auto activity = [&idle] { idle.start(); };
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &idle, activity);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &idle, activity);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &idle, activity);
+    idle.start();
+
+    if (!reply->isFinished())
+        co_await reply.get();
+    idle.stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    ex.answered = status.isValid() && !ex.timedOut;
+    ex.status = status.toInt();
+    ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    ex.body = reply->readAll();
+    if (ex.timedOut)
+        ex.errorText = QStringLiteral("Connection time out: no answer within %1 ms").arg(timeoutMs);
+    else if (reply->error() != QNetworkReply::NoError)
+        ex.errorText = reply->errorString();
+    else if (!isSuccess(ex.status))
+        ex.errorText = QStringLiteral("HTTP status %1").arg(ex.status);
+    co_return ex;
+}
+
+} // namespace http
+
+HttpUtils::HttpUtils() : m_baseUrl(Settings::apiBase()) {}
+
+HttpUtils& HttpUtils::getInstance(const QString& baseUrl) {
+    if (!slot())
+        slot().reset(new HttpUtils);
+    if (!baseUrl.isEmpty())
+        slot()->m_baseUrl = baseUrl;
+    return *slot();
+}
+
+void HttpUtils::resetForTests() { slot().reset(); }
+
+QCoro::Task<BaseResponse> HttpUtils::get(QString path) { co_return co_await send("GET", path, std::nullopt); }
+
+QCoro::Task<BaseResponse> HttpUtils::post(QString path, std::optional<Json> data) {
+    co_return co_await send("POST", path, std::move(data));
+}
+
+QCoro::Task<BaseResponse> HttpUtils::send(QByteArray method, QString path, std::optional<Json> data) {
+    QNetworkRequest request(QUrl(m_baseUrl + path));
+    request.setRawHeader("X-CLIENT-PLATFORM", "MacOS");
+    request.setRawHeader("Content-Type", "application/json");
+    m_interceptor.onRequest(request, m_baseUrl, path, method, data);
+
+    const QByteArray body = data ? QByteArray::fromStdString(data->dump()) : QByteArray();
+    const http::Exchange answer = co_await http::exchange(m_nam, request, method, body, kTimeoutMs);
+
+    QString failure = answer.errorText;
+    if (failure.isEmpty()) {
+        try {
+            co_return m_interceptor.onResponse(answer, QString::fromUtf8(request.rawHeader("Authorization")));
+        } catch (const std::exception& e) {
+            failure = QStringLiteral("unreadable answer: %1").arg(QString::fromUtf8(e.what()));
+        }
+    }
+    m_interceptor.onError(failure);
+
+    if (method == "GET") {
+        qCDebug(lcApi).noquote() << "get请求发生错误：" + path + " " + failure;
+        co_return BaseResponse::failure();
+    }
+    const bool textBody = answer.answered && !answer.contentType.contains(u"json", Qt::CaseInsensitive);
+    qCDebug(lcApi).noquote() << "post请求发生错误：" + failure + " message: " +
+                                    (answer.answered ? QString::fromUtf8(answer.body) : QString()) + ", msg: " + failure;
+    // A failed post that came with a text body (a proxy's error page, a plain message) keeps it.
+    co_return BaseResponse::failure(textBody && !answer.body.isEmpty()
+                                        ? std::optional<QString>(QString::fromUtf8(answer.body))
+                                        : std::nullopt);
+}

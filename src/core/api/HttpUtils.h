@@ -1,0 +1,61 @@
+#pragma once
+
+#include "api/BaseResponse.h"
+#include "api/LogsInterceptors.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The one client for every backend call. Whatever happens on the wire, a call completes with
+// an envelope; transport failures come back as a failure record of their own (code 99999).
+class HttpUtils : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTimeoutMs = 5000;
+
+    // The single client; a non-empty `baseUrl` replaces its base address first.
+    static HttpUtils& getInstance(const QString& baseUrl = {});
+
+    QCoro::Task<BaseResponse> get(QString path);
+    QCoro::Task<BaseResponse> post(QString path, std::optional<Json> data = std::nullopt);
+
+    QString baseUrl() const { return m_baseUrl; }
+    LogsInterceptors& interceptor() { return m_interceptor; }
+
+    // Drops the client (tests start each case with a new one).
+    static void resetForTests();
+
+private:
+    HttpUtils();
+
+    QCoro::Task<BaseResponse> send(QByteArray method, QString path, std::optional<Json> data);
+
+    QNetworkAccessManager m_nam;
+    QString m_baseUrl;
+    LogsInterceptors m_interceptor;
+};
+
+namespace http {
+
+// What came back from one request, before any envelope is built.
+struct Exchange {
+    bool timedOut = false;
+    bool answered = false; // an HTTP status arrived
+    int status = 0;
+    QString contentType;
+    QByteArray body;
+    QString errorText; // empty on a 2xx answer
+};
+
+// Sends one request with an inactivity bound: no bytes moving for `timeoutMs` aborts it.
+QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest request, QByteArray method,
+                               QByteArray body, int timeoutMs);
+
+} // namespace http

@@ -1,0 +1,71 @@
+#include "api/LogsInterceptors.h"
+
+#include "api/HttpUtils.h"
+#include "service/LoadingOverlay.h"
+#include "storage/CacheUtils.h"
+#include "storage/DeviceUtil.h"
+#include "storage/SpUtil.h"
+#include "utils/Log.h"
+
+QString LogsInterceptors::loggableBody(const Json& body) {
+    if (!body.is_object())
+        return toQ(body.dump());
+    Json copy = body;
+    copy.erase("account_key");
+    copy.erase("code"); // one-time verification codes are as good as a password for a while
+    return toQ(copy.dump());
+}
+
+void LogsInterceptors::onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path,
+                                 const QByteArray& method, const std::optional<Json>& body) {
+    qCDebug(lcApi).noquote() << "request" << baseUrl << path << method;
+    if (body)
+        qCDebug(lcApi).noquote() << "body" << loggableBody(*body);
+
+    const QString token = m_session.token ? m_session.token() : QString();
+    if (!token.isEmpty()) {
+        Log::registerSecret(token);
+        request.setRawHeader("Authorization", token.toUtf8());
+    }
+    const QString version = SpUtil::getData<QString>(PrefKeys::version, QString());
+    if (!version.isEmpty())
+        request.setRawHeader("X-CLIENT-VERSION", version.toUtf8());
+    // Sent even when empty: the very first request goes out before an identifier exists.
+    request.setRawHeader("X-Device-Id", QByteArray("", 0) + DeviceUtil::getDeviceIdFromCache().toUtf8());
+    const QString lan = SpUtil::getData<QString>(PrefKeys::lan, QString());
+    if (!lan.isEmpty()) {
+        request.setRawHeader("Content-Language", lan.toUtf8());
+        request.setRawHeader("Cookie", "i18n=" + lan.toUtf8() + "; dark_mode=1");
+    }
+
+    QStringList headers;
+    for (const QByteArray& name : request.rawHeaderList()) {
+        if (name.compare("Authorization", Qt::CaseInsensitive) != 0)
+            headers << QString::fromLatin1(name + ": " + request.rawHeader(name));
+    }
+    qCDebug(lcApi).noquote() << "headers" << headers.join(QStringLiteral("; "));
+}
+
+BaseResponse LogsInterceptors::onResponse(const http::Exchange& answer, const QString& requestToken) {
+    LoadingOverlay::instance().dismiss();
+    if (answer.body.isEmpty() && answer.status != 200)
+        qCDebug(lcApi) << "onResponse: null, status" << answer.status;
+
+    const Json body = answer.contentType.contains(u"json", Qt::CaseInsensitive)
+                          ? Json::parse(answer.body.toStdString())
+                          : Json(answer.body.toStdString());
+    BaseResponse response = BaseResponse::fromJson(body);
+    if (response.code == 1507) {
+        qCDebug(lcApi).noquote() << "登录设备超出指定数量，强制下线: " + response.toString();
+        if (m_session.forcedSignOut)
+            m_session.forcedSignOut(requestToken);
+    }
+    return response;
+}
+
+void LogsInterceptors::onError(const QString& failure) {
+    LoadingOverlay::instance().dismiss();
+    qCDebug(lcApi).noquote() << "请求异常: " + failure;
+    if (failure.contains(u"time out"))
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("Network error, please try again"));
+}

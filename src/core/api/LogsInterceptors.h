@@ -1,0 +1,38 @@
+#pragma once
+
+#include "api/BaseResponse.h"
+
+#include <QNetworkRequest>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace http {
+struct Exchange;
+}
+
+// Every backend request and answer passes here: the common headers go on, the log sees a
+// redacted copy, the loading overlay is dismissed, and code 1507 starts the forced sign-out.
+class LogsInterceptors {
+public:
+    // Filled by the user session: its current token, and its forced sign-out, which is told
+    // the token the signed-out request carried.
+    struct Session {
+        std::function<QString()> token;
+        std::function<void(const QString& requestToken)> forcedSignOut;
+    };
+    void setSession(Session session) { m_session = std::move(session); }
+
+    void onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path, const QByteArray& method,
+                   const std::optional<Json>& body);
+    // A 2xx answer. Throws when the body is not an envelope (onError then handles it).
+    BaseResponse onResponse(const http::Exchange& answer, const QString& requestToken);
+    void onError(const QString& failure);
+
+    // The body as it may be logged: secrets and one-time codes left out.
+    static QString loggableBody(const Json& body);
+
+private:
+    Session m_session;
+};

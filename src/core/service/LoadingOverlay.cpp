@@ -1,0 +1,6 @@
+#include "service/LoadingOverlay.h"
+
+LoadingOverlay& LoadingOverlay::instance() {
+    static LoadingOverlay overlay;
+    return overlay;
+}

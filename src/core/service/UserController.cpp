@@ -1,0 +1,193 @@
+#include "service/UserController.h"
+
+#include "api/HttpUtils.h"
+#include "api/Requests.h"
+#include "model/Events.h"
+#include "service/GlobalService.h"
+#include "service/ServiceRegistry.h"
+#include "storage/CacheUtils.h"
+#include "storage/DeviceUtil.h"
+#include "storage/SpUtil.h"
+#include "utils/Log.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+GlobalService* globalService() {
+    return Services::isRegistered<GlobalService>() ? &Services::find<GlobalService>() : nullptr;
+}
+
+QString withoutToken(const LoginInfo& login) {
+    Json record = login.toJson();
+    record.erase("token");
+    return toQ(record.dump());
+}
+
+} // namespace
+
+UserController::UserController() {
+    // The request pipeline asks us for the token at the moment each request leaves, so
+    // requests made while we are still starting up already carry the stored one.
+    HttpUtils::getInstance().interceptor().setSession(
+        {[this] { return authorization; }, [this](const QString& token) { onForcedSignOut(token); }});
+    m_refresh.setInterval(kRefreshSeconds * 1000);
+    connect(&m_refresh, &QTimer::timeout, this, [this] { _fetchUserInfo(); });
+}
+
+UserController::~UserController() { HttpUtils::getInstance().interceptor().setSession({}); }
+
+QCoro::Task<UserController*> UserController::init() {
+    co_await loadTokenInfo();
+    m_refresh.start();
+    co_return this;
+}
+
+QCoro::Task<> UserController::loadTokenInfo() {
+    try {
+        loginInfo = co_await CacheUtils::getLoginInfo();
+    } catch (const std::exception& e) {
+        // A damaged record must not stop start-up: treat it as no stored login.
+        qCWarning(lcSession) << "stored login unreadable, starting signed out:" << e.what();
+        loginInfo = LoginInfo{};
+    }
+    authorization = loginInfo.token;
+    isLogin = !authorization.isEmpty();
+    if (isLogin)
+        co_await _fetchUserInfo();
+    loginByUUID(); // not awaited; does nothing when signed in
+}
+
+QCoro::Task<UserInfo> UserController::_fetchUserInfo() {
+    if (!isLogin) {
+        userInfo.set(UserInfo{});
+        co_return userInfo();
+    }
+    const BaseResponse response = co_await UserRequest::getUserInfo();
+    if (response.code == 0) {
+        try {
+            userInfo.set(UserInfo::fromJson(response.data));
+        } catch (const std::exception& e) {
+            qCWarning(lcSession) << "profile unreadable, keeping the previous one:" << e.what();
+            co_return userInfo();
+        }
+        GlobalService* global = globalService();
+        if (userInfo().is_vip == 0 && global && global->isConnected()) {
+            qCInfo(lcSession) << "membership has ended, stopping the core";
+            co_await global->coreService->stop();
+        }
+    } else if (response.code == 1400 && response.messageText().contains(u"no rows")) {
+        // The account is gone on the server: start over with a fresh device account.
+        qCInfo(lcSession) << "account no longer exists, signing in afresh";
+        isLogin = false;
+        co_await SpUtil::clear();
+        co_await loginByUUID();
+        co_return co_await _fetchUserInfo();
+    } else if (response.code == 1400) {
+        userInfo.set(UserInfo{});
+    }
+    co_return userInfo();
+}
+
+QCoro::Task<UserInfo> UserController::getUserInfo(bool forceUpdate) {
+    if (!hasUserInfo() || forceUpdate)
+        co_return co_await _fetchUserInfo();
+    co_return userInfo();
+}
+
+QCoro::Task<bool> UserController::loginByUUID() {
+    if (isLogin)
+        co_return false;
+    if (m_deviceLoginRunning) {
+        // Join the login under way instead of making a second account login.
+        const auto made = co_await qCoro(this, &UserController::deviceLoginFinished);
+        co_return made;
+    }
+    m_deviceLoginRunning = true;
+    const bool made = co_await runDeviceLogin();
+    m_deviceLoginRunning = false;
+    emit deviceLoginFinished(made);
+    co_return made;
+}
+
+QCoro::Task<bool> UserController::runDeviceLogin() {
+    const LoginInfo login = co_await DeviceUtil::loginByUID();
+    if (!login.is_login_uid)
+        co_return false;
+    setLogin(login); // not awaited
+    co_return true;
+}
+
+QCoro::Task<> UserController::setLogin(LoginInfo login) {
+    qCDebug(lcSession).noquote() << "setLogin: " + withoutToken(login);
+    co_await CacheUtils::cacheLoginInfo(login);
+    isLogin = true;
+    authorization = login.token;
+    loginInfo = login;
+    Log::registerSecret(authorization);
+    co_await _fetchUserInfo();
+
+    // Every login ends a running connection; the views showing the account refresh.
+    QTimer::singleShot(1000, this, [this]() -> void {
+        [](UserController* self) -> QCoro::Task<> {
+            co_await self->stopCoreIfConnected();
+            if (GlobalService* global = globalService())
+                global->eventBus.fire(LoginEvent{});
+        }(this);
+    });
+    if (GlobalService* global = globalService()) {
+        global->eventBus.fire(UpdateUserInfoEvent{});
+        if (loginInfo.is_new)
+            global->eventBus.fire(PayEvent{QStringLiteral("hasFreeTime")});
+    }
+}
+
+QCoro::Task<> UserController::resetLogin() {
+    isLogin = false;
+    authorization.clear();
+    SpUtil::clear(); // not awaited
+    userInfo.trigger(UserInfo{});
+    QTimer::singleShot(200, this, [this]() -> void {
+        [](UserController* self) -> QCoro::Task<> {
+            co_await self->stopCoreIfConnected();
+            self->loginByUUID();
+        }(this);
+    });
+    co_return;
+}
+
+void UserController::onForcedSignOut(const QString& requestToken) {
+    // An answer about a session we no longer hold (sent before a sign-out) changes nothing.
+    if (requestToken.isEmpty() || requestToken != authorization) {
+        qCDebug(lcSession) << "1507 for a session already ended, ignored";
+        return;
+    }
+    limitLogin(); // not awaited
+}
+
+QCoro::Task<> UserController::limitLogin() {
+    if (m_limitLoginRunning) {
+        qCDebug(lcSession) << "forced sign-out already under way";
+        co_return;
+    }
+    m_limitLoginRunning = true;
+    co_await UserRequest::logout();
+    co_await resetLogin();
+    if (GlobalService* global = globalService())
+        global->eventBus.fire(TipsInfoEvent{});
+    // Stay "under way" until the fresh device account is in: answers to requests sent with
+    // the old token keep arriving meanwhile.
+    co_await qCoro(this, &UserController::deviceLoginFinished, std::chrono::milliseconds(15s));
+    m_limitLoginRunning = false;
+}
+
+QCoro::Task<> UserController::stopCoreIfConnected() {
+    GlobalService* global = globalService();
+    if (global && global->isConnected() && global->coreService)
+        co_await global->coreService->stop();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/LoginInfo.h"
+#include "model/UserInfo.h"
+#include "service/Observable.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QTimer>
+
+// Who is signed in. Every installation is meant to be signed in: without an account the
+// device signs itself in with an account derived from its identifier. Keeps the token the
+// request pipeline sends, the profile screens show, and enforces membership on a running core.
+class UserController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshSeconds = 600;
+
+    UserController();
+    ~UserController() override;
+
+    Observable<UserInfo> userInfo;
+    bool isLogin = false;
+    QString authorization;
+    LoginInfo loginInfo;
+
+    QCoro::Task<UserController*> init();
+    QCoro::Task<UserInfo> getUserInfo(bool forceUpdate = false);
+    bool hasUserInfo() const { return userInfo().isLoaded(); }
+
+    // A device login; false when already signed in or the login failed. A call made while
+    // another is waiting for the backend joins that one.
+    QCoro::Task<bool> loginByUUID();
+    QCoro::Task<> setLogin(LoginInfo login);
+    // Signs out locally at once; the device login follows 200 ms later.
+    QCoro::Task<> resetLogin();
+    // The server signed this device out (too many devices). One at a time.
+    QCoro::Task<> limitLogin();
+
+    bool isEmailAccount() const { return isLogin && !loginInfo.is_login_uid; }
+    bool isDeviceAccount() const { return isLogin && loginInfo.is_login_uid; }
+
+signals:
+    void deviceLoginFinished(bool made);
+
+private:
+    QCoro::Task<> loadTokenInfo();
+    QCoro::Task<UserInfo> _fetchUserInfo();
+    QCoro::Task<bool> runDeviceLogin();
+    QCoro::Task<> stopCoreIfConnected();
+    void onForcedSignOut(const QString& requestToken);
+
+    QTimer m_refresh;
+    bool m_deviceLoginRunning = false;
+    bool m_limitLoginRunning = false;
+};

@@ -1,0 +1,46 @@
+#include "utils/CrytoUtils.h"
+
+#include "utils/Settings.h"
+
+#include <QCryptographicHash>
+#include <QStringDecoder>
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <stdexcept>
+
+QString CrytoUtils::generateMd5(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString CrytoUtils::decryptAES(const QString& encrypted, const QString& iv) {
+    return decryptAES(encrypted, iv, Settings::configKey().toUtf8());
+}
+
+QString CrytoUtils::decryptAES(const QString& encrypted, const QString& iv, const QByteArray& key) {
+    const auto strict = QByteArray::AbortOnBase64DecodingErrors;
+    const auto ivDecoded = QByteArray::fromBase64Encoding(iv.toLatin1(), strict);
+    const auto cipherDecoded = QByteArray::fromBase64Encoding(encrypted.toLatin1(), strict);
+    if (!ivDecoded || !cipherDecoded)
+        throw std::runtime_error("configuration is not valid Base64");
+    const QByteArray* ivBytes = &ivDecoded.decoded;
+    const QByteArray* cipher = &cipherDecoded.decoded;
+    if (key.size() != 32 || ivBytes->size() != 16)
+        throw std::runtime_error("configuration key must be 32 bytes and iv 16 bytes");
+
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    QByteArray plain(cipher->size() + 16, Qt::Uninitialized);
+    int written = 0, tail = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(cipher->constData());
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    if (!ctx ||
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                           reinterpret_cast<const unsigned char*>(ivBytes->constData())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), out, &written, in, int(cipher->size())) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)
+        throw std::runtime_error("configuration could not be decrypted (wrong key or padding)");
+    plain.truncate(written + tail);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    return utf8.decode(plain);
+}

@@ -1,0 +1,225 @@
+// The request pipeline against a server that misbehaves on demand: envelopes, failures,
+// time-outs, the host file, and exactly which headers go out in which order.
+#include "TestSupport.h"
+
+#include "api/ApiHostProvider.h"
+#include "api/HttpUtils.h"
+#include "api/Requests.h"
+#include "service/LoadingOverlay.h"
+#include "storage/CacheUtils.h"
+#include "storage/SpUtil.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace testsupport;
+
+namespace {
+
+using Answer = std::optional<QByteArray>;
+
+Answer jsonAnswer(int status, const QByteArray& body) { return ScriptedServer::answer(status, "application/json", body); }
+Answer textAnswer(int status, const QByteArray& body) { return ScriptedServer::answer(status, "text/html", body); }
+
+// Header names of a raw request, in the order they were sent.
+QList<QByteArray> headerNames(const QByteArray& request) {
+    QList<QByteArray> names;
+    const QList<QByteArray> lines = request.left(request.indexOf("\r\n\r\n")).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        names << lines[i].left(lines[i].indexOf(':')).trimmed();
+    return names;
+}
+
+QByteArray header(const QByteArray& request, const QByteArray& name) {
+    for (const QByteArray& line : request.left(request.indexOf("\r\n\r\n")).split('\n'))
+        if (line.toLower().startsWith(name.toLower() + ":"))
+            return line.mid(name.size() + 1).trimmed();
+    return "<absent>";
+}
+
+} // namespace
+
+class HttpPipelineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void envelopesAndFailures_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success") << "GET" << jsonAnswer(200, R"({"code":0,"message":"ok","data":1})") << 0 << "ok";
+        QTest::newRow("no code is success") << "GET" << jsonAnswer(200, R"({"data":{}})") << 0 << "";
+        QTest::newRow("server refusal") << "POST" << jsonAnswer(200, R"({"code":1403,"message":"wrong password"})") << 1403
+                                        << "wrong password";
+        QTest::newRow("html with 200") << "GET" << textAnswer(200, "<html>hi</html>") << 99999 << "";
+        QTest::newRow("json list") << "GET" << jsonAnswer(200, "[1,2]") << 99999 << "";
+        QTest::newRow("wrong-typed code") << "GET" << jsonAnswer(200, R"({"code":"0"})") << 99999 << "";
+        QTest::newRow("502 text on post keeps text") << "POST" << textAnswer(502, "Bad gateway, try later") << 99999
+                                                      << "Bad gateway, try later";
+        QTest::newRow("502 text on get") << "GET" << textAnswer(502, "Bad gateway") << 99999 << "";
+        QTest::newRow("500 json on post") << "POST" << jsonAnswer(500, R"({"code":1})") << 99999 << "";
+    }
+    void envelopesAndFailures() {
+        QFETCH(QString, method);
+        QFETCH(Answer, answer);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        CleanProfile profile;
+        ScriptedServer server;
+        server.script({answer});
+        HttpUtils& http = HttpUtils::getInstance(server.base());
+        QSignalSpy dismissed(&LoadingOverlay::instance(), &LoadingOverlay::dismissRequested);
+        const BaseResponse r = QCoro::waitFor(method == "GET" ? http.get("/x") : http.post("/x", Json{{"a", 1}}));
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.messageText(), message);
+        QVERIFY(dismissed.count() >= 1); // every answer or failure dismisses the overlay
+    }
+
+    // Each failure has its own record: a later failure never shows an earlier one's text.
+    void failuresDoNotShareText() {
+        CleanProfile profile;
+        ScriptedServer server;
+        server.script({textAnswer(502, "first failure text"), textAnswer(503, "<html>")});
+        HttpUtils& http = HttpUtils::getInstance(server.base());
+        QCOMPARE(QCoro::waitFor(http.post("/a")).messageText(), QStringLiteral("first failure text"));
+        QVERIFY(!QCoro::waitFor(http.get("/b")).message.has_value());
+    }
+
+    void timeoutFailsWithToast() {
+        CleanProfile profile;
+        ScriptedServer server;
+        server.script({std::nullopt});
+        HttpUtils& http = HttpUtils::getInstance(server.base());
+        QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
+        QElapsedTimer t;
+        t.start();
+        const BaseResponse r = QCoro::waitFor(http.get("/slow"));
+        QCOMPARE(r.code, 99999);
+        QVERIFY2(t.elapsed() >= HttpUtils::kTimeoutMs - 100, qPrintable(QString::number(t.elapsed()) + r.messageText()));
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts[0][1].toString(), QStringLiteral("Network error, please try again"));
+
+        // other failures show no toast
+        server.script({textAnswer(500, "x")});
+        QCoro::waitFor(http.get("/err"));
+        QCOMPARE(toasts.count(), 1);
+    }
+
+    void unreachableServerFails() {
+        CleanProfile profile;
+        HttpUtils& http = HttpUtils::getInstance("http://127.0.0.1:9/api");
+        QCOMPARE(QCoro::waitFor(http.post("/v1/login", Json{{"a", 1}})).code, 99999);
+    }
+
+    // 1507 on any answer starts the forced sign-out and the caller still gets the envelope.
+    void code1507StartsForcedSignOut() {
+        CleanProfile profile;
+        ScriptedServer server;
+        server.script({jsonAnswer(200, R"({"code":1507,"message":"too many devices"})")});
+        HttpUtils& http = HttpUtils::getInstance(server.base());
+        QStringList signedOut;
+        http.interceptor().setSession({[] { return QStringLiteral("tok-abcdef123456"); },
+                                       [&](const QString& token) { signedOut << token; }});
+        QCOMPARE(QCoro::waitFor(http.get("/v1/auth/user")).code, 1507);
+        QCOMPARE(signedOut, QStringList{"tok-abcdef123456"});
+    }
+
+    void headersGoOutInOrder() {
+        CleanProfile profile;
+        ScriptedServer server;
+        server.script({jsonAnswer(200, R"({"code":0})")});
+        HttpUtils& http = HttpUtils::getInstance(server.base() + "/api");
+        QString token;
+        http.interceptor().setSession({[&] { return token; }, {}});
+
+        // first request on a clean machine: no token, empty device id, no language
+        QCoro::waitFor(UserRequest::login(Json{{"account", "a"}}));
+        QByteArray first = server.requests().last();
+        QVERIFY(first.startsWith("POST /api/v1/login HTTP/1.1"));
+        QCOMPARE(header(first, "Authorization"), QByteArray("<absent>"));
+        QCOMPARE(header(first, "X-Device-Id"), QByteArray(""));
+        QCOMPARE(header(first, "Content-Language"), QByteArray("<absent>"));
+        QCOMPARE(header(first, "Cookie"), QByteArray("<absent>"));
+        QVERIFY(first.endsWith(R"({"account":"a","platform":"MacOS"})"));
+
+        // later: the identifier made in the meantime, the token, the version and the language
+        QVERIFY(spinUntil([] { return !SpUtil::getData<QString>(PrefKeys::deviceId, {}).isEmpty(); }));
+        QCoro::waitFor(SpUtil::setData(PrefKeys::lan, QStringLiteral("ru")));
+        QCoro::waitFor(SpUtil::setData(PrefKeys::version, QStringLiteral("1.0.0")));
+        token = "tok-0123456789abcdef";
+        QCoro::waitFor(UserRequest::getUserInfo());
+        const QByteArray later = server.requests().last();
+        QCOMPARE(header(later, "Authorization"), QByteArray("tok-0123456789abcdef"));
+        QCOMPARE(header(later, "X-Device-Id"), SpUtil::getData<QString>(PrefKeys::deviceId, {}).toUtf8());
+        QCOMPARE(header(later, "Content-Language"), QByteArray("ru"));
+        QCOMPARE(header(later, "Cookie"), QByteArray("i18n=ru; dark_mode=1"));
+        QCOMPARE(header(later, "X-CLIENT-PLATFORM"), QByteArray("MacOS"));
+        QCOMPARE(header(later, "Content-Type"), QByteArray("application/json"));
+
+        QList<QByteArray> ours;
+        for (const QByteArray& name : headerNames(later))
+            if (QList<QByteArray>{"X-CLIENT-PLATFORM", "Content-Type", "Authorization", "X-CLIENT-VERSION",
+                                  "X-Device-Id", "Content-Language", "Cookie"}
+                    .contains(name))
+                ours << name;
+        QCOMPARE(ours, (QList<QByteArray>{"X-CLIENT-PLATFORM", "Content-Type", "Authorization", "X-CLIENT-VERSION",
+                                          "X-Device-Id", "Content-Language", "Cookie"}));
+    }
+
+    void requestLogsLeaveSecretsOut() {
+        CleanProfile profile;
+        LogCapture log;
+        ScriptedServer server;
+        server.script({jsonAnswer(200, R"({"code":0})")});
+        HttpUtils& http = HttpUtils::getInstance(server.base());
+        http.interceptor().setSession({[] { return QStringLiteral("tok-never-logged-42"); }, {}});
+        QCoro::waitFor(UserRequest::registerAccount(
+            Json{{"account", "a@b.c"}, {"account_key", "digest-never-logged"}, {"code", "424242"}}));
+        QVERIFY(log.contains("a@b.c"));
+        QVERIFY(!log.contains("digest-never-logged"));
+        QVERIFY(!log.contains("424242"));
+        QVERIFY(!log.contains("tok-never-logged-42"));
+        QVERIFY(!log.contains("Authorization"));
+    }
+
+    void hostFileChoice_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("trimmed https address") << textAnswer(200, "  https://api.example.test/api \n") << true;
+        QTest::newRow("loopback http") << textAnswer(200, "http://127.0.0.1:8080/api") << true;
+        QTest::newRow("404") << textAnswer(404, "https://api.example.test/api") << false;
+        QTest::newRow("blank") << textAnswer(200, " \n\t") << false;
+        QTest::newRow("plain http elsewhere") << textAnswer(200, "http://api.example.test/api") << false;
+        QTest::newRow("not an address") << textAnswer(200, "api.example.test") << false;
+        QTest::newRow("silent") << Answer() << false;
+    }
+    void hostFileChoice() {
+        QFETCH(Answer, answer);
+        QFETCH(bool, fromFile);
+        CleanProfile profile;
+        LogCapture log;
+        ScriptedServer server;
+        server.script({answer});
+        qputenv("ORVANE_HOST_FILE_URL", (server.base() + "/host_bl.txt").toUtf8());
+        qputenv("ORVANE_API_BASE", "https://default.example.test/api");
+        QElapsedTimer t;
+        t.start();
+        const QString host = QCoro::waitFor(ApiHostProvider::instance().init());
+        QVERIFY(t.elapsed() < 2000); // the host file never holds start-up for long
+        const QString expected = fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
+                                          : QStringLiteral("https://default.example.test/api");
+        QCOMPARE(host, expected);
+        QCOMPARE(HttpUtils::getInstance().baseUrl(), expected);
+        QVERIFY(log.contains("local host : " + expected));
+        // a second call makes no request
+        const int requests = int(server.requests().size());
+        QCOMPARE(QCoro::waitFor(ApiHostProvider::instance().init()), expected);
+        QCOMPARE(int(server.requests().size()), requests);
+        qunsetenv("ORVANE_HOST_FILE_URL");
+        qunsetenv("ORVANE_API_BASE");
+    }
+};
+
+QTEST_GUILESS_MAIN(HttpPipelineTest)
+#include "test_http_pipeline.moc"
