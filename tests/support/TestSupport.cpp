@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "storage/CredentialStore.h"
 #include "storage/SpUtil.h"
@@ -8,6 +9,7 @@
 #include "api/ApiHostProvider.h"
 #include "api/HttpUtils.h"
 
+#include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -143,6 +145,60 @@ QList<QByteArray> ScriptedServer::requests() const { return d->requests; }
 QByteArray ScriptedServer::answer(int status, const QByteArray& contentType, const QByteArray& body) {
     return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType +
            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+RunnerLog& runnerLog() {
+    static RunnerLog log;
+    return log;
+}
+
+void RecordingRunner::install() {
+    runnerLog() = RunnerLog{};
+    CoreService::setFactory([] {
+        auto runner = std::make_unique<RecordingRunner>();
+        runnerLog().current = runner.get();
+        return runner;
+    });
+}
+
+QCoro::Task<> RecordingRunner::init() {
+    runnerLog().calls << "init";
+    co_return;
+}
+
+QCoro::Task<bool> RecordingRunner::start() {
+    runnerLog().calls << "start";
+    if (runnerLog().startDelayMs > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().startDelayMs));
+    if (runnerLog().startResult)
+        co_await setSystemProxy();
+    co_return runnerLog().startResult;
+}
+
+QCoro::Task<> RecordingRunner::stop() {
+    runnerLog().calls << "stop";
+    co_await clearSystemProxy();
+}
+
+QCoro::Task<> RecordingRunner::setSystemProxy() {
+    runnerLog().calls << "setSystemProxy";
+    auto& global = Services::find<GlobalService>();
+    global.connectionStatus.trigger(ConnectionStatus::Started);
+    global.isConnected.trigger(true);
+    co_return;
+}
+
+QCoro::Task<> RecordingRunner::clearSystemProxy() {
+    runnerLog().calls << "clearSystemProxy";
+    auto& global = Services::find<GlobalService>();
+    global.connectionStatus.trigger(ConnectionStatus::Stopped);
+    global.isConnected.trigger(false);
+    co_return;
+}
+
+QCoro::Task<bool> RecordingRunner::selectOutbound(QString group, QString tag) {
+    runnerLog().calls << "select " + group + " " + tag;
+    co_return true;
 }
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/CoreService.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -88,9 +90,31 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A core runner that only records what it is asked and moves the connection state the way
+// the real one does. Tests install it with `RecordingRunner::install()`.
+class RecordingRunner;
+struct RunnerLog {
+    QStringList calls;
+    bool startResult = true;
+    int startDelayMs = 0;
+    RecordingRunner* current = nullptr;
+};
+RunnerLog& runnerLog();
+
 // Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms);
+
+class RecordingRunner : public CoreService {
+public:
+    static void install();
+    QCoro::Task<> init() override;
+    QCoro::Task<bool> start() override;
+    QCoro::Task<> stop() override;
+    QCoro::Task<> setSystemProxy() override;
+    QCoro::Task<> clearSystemProxy() override;
+    QCoro::Task<bool> selectOutbound(QString group, QString tag) override;
+};
 
 } // namespace testsupport

@@ -1,0 +1,253 @@
+// The user session against the real reference backend: the device signs itself in, keeps its
+// token in the credential store, enforces membership and recovers from forced sign-outs.
+#include "TestSupport.h"
+
+#include "api/HttpUtils.h"
+#include "api/Requests.h"
+#include "model/Events.h"
+#include "service/AppServices.h"
+#include "service/GlobalService.h"
+#include "service/ServiceRegistry.h"
+#include "service/UserController.h"
+#include "storage/CacheUtils.h"
+#include "storage/CredentialStore.h"
+#include "storage/SpUtil.h"
+#include "utils/CrytoUtils.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+using namespace testsupport;
+
+namespace {
+
+int countLines(const QString& log, const QString& needle) { return int(log.count(needle)); }
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Registers an e-mail account on the backend and signs it in from a device of its own.
+LoginInfo emailLogin(const QString& email, const QString& device) {
+    const Json body = {{"account", toStd(email)},
+                       {"account_key", toStd(CrytoUtils::generateMd5("pw"))},
+                       {"account_type", "email"},
+                       {"code", "111111"}};
+    QCoro::waitFor(UserRequest::sendDeviceCode(Json{{"email", toStd(email)}}));
+    QCoro::waitFor(UserRequest::registerAccount(body));
+    QCoro::waitFor(SpUtil::setData(PrefKeys::deviceId, device));
+    Json login = body;
+    login.erase("code");
+    return LoginInfo::fromJson2(QCoro::waitFor(UserRequest::login(login)).data);
+}
+
+UserController& session() { return Services::find<UserController>(); }
+GlobalService& global() { return Services::find<GlobalService>(); }
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { RecordingRunner::install(); }
+
+    void firstStartSignsTheDeviceIn() {
+        CleanProfile profile;
+        Backend backend;
+        QVERIFY(backend.started());
+        backend.useForClient();
+
+        QCoro::waitFor(initAppService());
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        int loginEvents = 0;
+        qint64 loginEventAt = 0;
+        global().eventBus.on<LoginEvent>([&](const LoginEvent&) {
+            if (!loginEvents++)
+                loginEventAt = sinceStart.elapsed();
+        });
+
+        QVERIFY(spinUntil([] { return session().hasUserInfo(); }, 10000));
+        QVERIFY(session().isDeviceAccount());
+        const QString deviceId = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+        QCOMPARE(deviceId.size(), 36);
+        QCOMPARE(session().loginInfo.account, deviceId);
+
+        // the record without its token in the preferences, the token in the credential store
+        const Json stored = Json::parse(SpUtil::getData<QString>(PrefKeys::tokenInfo, {}).toStdString());
+        QVERIFY(stored["is_login_uid"].get<bool>());
+        QVERIFY(!stored.contains("token"));
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), session().authorization);
+        QVERIFY(!fileText(profile.preferenceFile()).contains(session().authorization));
+
+        QVERIFY(spinUntil([&] { return loginEvents > 0; }, 5000));
+        QVERIFY2(loginEventAt >= 500 && loginEventAt < 3000, qPrintable(QString::number(loginEventAt)));
+
+        // the region is decided from the trace endpoint (the backend reports US)
+        QVERIFY(!QCoro::waitFor(global().isFromCN()));
+        QVERIFY(spinUntil([] { return !CacheUtils::loadIsFirstSelectedRegion(); }, 5000));
+        QCOMPARE(CacheUtils::loadSelectedRegion(), QStringLiteral("OTHER"));
+        QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), 1);
+    }
+
+    void storedEmailLoginMakesNoDeviceLogin() {
+        CleanProfile profile;
+        Backend backend({"--fixed-code", "111111"});
+        QVERIFY(backend.started());
+        backend.useForClient();
+        QCoro::waitFor(SpUtil::getInstance());
+        LoginInfo login = emailLogin("trinity@example.test", "dev-email");
+        QVERIFY(!login.token.isEmpty());
+        QCoro::waitFor(CacheUtils::cacheLoginInfo(login));
+        const int loginsBefore = countLines(backend.log(), "POST /api/v1/login");
+
+        QCoro::waitFor(initAppService());
+        QVERIFY(session().isEmailAccount());
+        QVERIFY(session().hasUserInfo());
+        spin(300);
+        QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), loginsBefore);
+    }
+
+    void damagedStoredLoginStartsSignedOut() {
+        CleanProfile profile;
+        Backend backend;
+        QVERIFY(backend.started());
+        backend.useForClient();
+        QCoro::waitFor(SpUtil::setData(PrefKeys::tokenInfo, QStringLiteral("{\"id\": oops")));
+        QCoro::waitFor(initAppService());
+        QVERIFY(spinUntil([] { return session().isDeviceAccount() && session().hasUserInfo(); }, 10000));
+    }
+
+    // Only exactly 0 means "not a member"; an unknown flag leaves the connection alone.
+    void membershipEndCutsTheConnection_data() {
+        QTest::addColumn<QByteArray>("isVip");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("not a member") << QByteArray("0") << true;
+        QTest::newRow("unknown") << QByteArray("null") << false;
+        QTest::newRow("member") << QByteArray("1") << false;
+    }
+    void membershipEndCutsTheConnection() {
+        QFETCH(QByteArray, isVip);
+        QFETCH(bool, stops);
+        CleanProfile profile;
+        ScriptedServer server;
+        server.script({ScriptedServer::answer(200, "application/json",
+                                              R"({"code":0,"data":{"id":"5","is_vip":)" + isVip + "}}")});
+        HttpUtils::getInstance(server.base());
+        QCoro::waitFor(SpUtil::getInstance());
+        LoginInfo stored;
+        stored.token = "tok-member-check-0001";
+        stored.is_login_uid = true;
+        QCoro::waitFor(CacheUtils::cacheLoginInfo(stored));
+
+        auto* user = QCoro::waitFor(Services::putAsync<UserController>([]() -> QCoro::Task<std::unique_ptr<UserController>> {
+            auto c = std::make_unique<UserController>();
+            co_await c->init();
+            co_return c;
+        }));
+        auto& g = Services::put(std::make_unique<GlobalService>());
+        QCoro::waitFor(g.listenCoreConnection());
+        QCoro::waitFor(g.coreService->setSystemProxy());
+        runnerLog().calls.clear();
+
+        QCoro::waitFor(user->getUserInfo(true));
+        QCOMPARE(runnerLog().calls.contains("stop"), stops);
+        QCOMPARE(g.isConnected(), !stops);
+    }
+
+    // The account vanished on the server: everything is cleared and a new device account signs in.
+    void vanishedAccountStartsOver() {
+        CleanProfile profile;
+        Backend backend;
+        QVERIFY(backend.started());
+        backend.useForClient();
+        QCoro::waitFor(initAppService());
+        QVERIFY(spinUntil([] { return session().hasUserInfo(); }, 10000));
+        const QString oldDevice = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+        const QString oldId = *session().userInfo().id;
+        QCoro::waitFor(SpUtil::setData(PrefKeys::lan, QStringLiteral("vi")));
+
+        // the account is deleted behind the client's back
+        QNetworkAccessManager nam;
+        QNetworkRequest del(QUrl(backend.apiBase() + "/v1/auth/user"));
+        del.setRawHeader("Authorization", session().authorization.toUtf8());
+        QNetworkReply* reply = nam.deleteResource(del);
+        QVERIFY(spinUntil([reply] { return reply->isFinished(); }));
+        reply->deleteLater();
+
+        QCoro::waitFor(session().getUserInfo(true));
+        QVERIFY(spinUntil([&] { return session().hasUserInfo() && *session().userInfo().id != oldId; }, 10000));
+        const QString newDevice = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+        QVERIFY(!newDevice.isEmpty() && newDevice != oldDevice);
+        QCOMPARE(SpUtil::getData<QString>(PrefKeys::lan, {}), QString());
+        QVERIFY(session().isDeviceAccount());
+    }
+
+    // Twenty requests in flight when the server signs this device out: one logout, one new login.
+    void burstOf1507SignsOutOnce() {
+        CleanProfile profile;
+        Backend backend({"--fixed-code", "111111", "--device-limit", "1"});
+        QVERIFY(backend.started());
+        backend.useForClient();
+        QCoro::waitFor(SpUtil::getInstance());
+        const LoginInfo mine = emailLogin("neo@example.test", "dev-mine");
+        QCoro::waitFor(CacheUtils::cacheLoginInfo(mine));
+        QCoro::waitFor(initAppService());
+        QVERIFY(session().isEmailAccount());
+        QCoro::waitFor(global().coreService->setSystemProxy()); // connected
+        int tips = 0;
+        global().eventBus.on<TipsInfoEvent>([&](const TipsInfoEvent&) { ++tips; });
+
+        // another device signs in to the same account and pushes this one out
+        {
+            const QString myDevice = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+            emailLogin("neo@example.test", "dev-other");
+            QCoro::waitFor(SpUtil::setData(PrefKeys::deviceId, myDevice));
+        }
+        const QString log0 = backend.log();
+        const int logouts0 = countLines(log0, "/api/v1/auth/logout/");
+        const int logins0 = countLines(log0, "POST /api/v1/login");
+
+        std::vector<QCoro::Task<BaseResponse>> burst;
+        for (int i = 0; i < 20; ++i)
+            burst.push_back(UserRequest::getUserInfo());
+        int answered1507 = 0;
+        for (auto& task : burst)
+            answered1507 += QCoro::waitFor(task).code == 1507;
+        QCOMPARE(answered1507, 20);
+
+        QVERIFY(spinUntil([] { return session().isDeviceAccount() && session().hasUserInfo(); }, 10000));
+        spin(1500);
+        const QString log1 = backend.log();
+        QCOMPARE(countLines(log1, "/api/v1/auth/logout/") - logouts0, 1);
+        QCOMPARE(countLines(log1, "POST /api/v1/login") - logins0, 1);
+        QVERIFY(runnerLog().calls.contains("stop"));
+        QVERIFY(!global().isConnected());
+        QCOMPARE(tips, 1);
+    }
+
+    void overlappingDeviceLoginsCoalesce() {
+        CleanProfile profile;
+        Backend backend;
+        QVERIFY(backend.started());
+        backend.useForClient();
+        QCoro::waitFor(SpUtil::getInstance());
+        auto& g = Services::put(std::make_unique<GlobalService>());
+        Q_UNUSED(g);
+        UserController user;
+        auto a = user.loginByUUID();
+        auto b = user.loginByUUID();
+        QVERIFY(QCoro::waitFor(a));
+        QVERIFY(QCoro::waitFor(b));
+        QVERIFY(spinUntil([&] { return user.isLogin; }));
+        QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), 1);
+        QVERIFY(!QCoro::waitFor(user.loginByUUID())); // signed in: nothing to do
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "test_session.moc"
