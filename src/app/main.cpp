@@ -1,13 +1,20 @@
-#include "service/AppServices.h"
+#include "Startup.h"
+#include "Tray.h"
 #include "service/ServiceRegistry.h"
 #include "utils/Log.h"
 
 #include <QApplication>
+#include <QQmlApplicationEngine>
 #include <QSocketNotifier>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "Assets.h"
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
 namespace {
 
@@ -33,23 +40,23 @@ void quitOnSignals(QCoreApplication& app) {
     std::signal(SIGTERM, onSignal);
 }
 
-QCoro::Task<> start() {
-    co_await initAppService();
-    qCInfo(lcApp) << "start-up complete";
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
+    // A menu-bar application: closing the window hides it; the tray's exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Log::install();
-    quitOnSignals(app);
+    quitOnSignals(qapp);
+    Assets::registerFonts();
 
-    start(); // runs on the event loop
-    const int code = app.exec();
+    Application app;
+    startApplication(app); // runs on the event loop
+    const int code = QApplication::exec();
+    app.tray.reset();
+    app.engine.reset();
     Services::clear();
     return code;
 }

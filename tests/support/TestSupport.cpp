@@ -177,7 +177,10 @@ QCoro::Task<bool> RecordingRunner::start() {
 
 QCoro::Task<> RecordingRunner::stop() {
     runnerLog().calls << "stop";
+    if (runnerLog().stopDelayMs > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().stopDelayMs));
     co_await clearSystemProxy();
+    runnerLog().calls << "stopped";
 }
 
 QCoro::Task<> RecordingRunner::setSystemProxy() {

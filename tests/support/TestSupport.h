@@ -97,6 +97,7 @@ struct RunnerLog {
     QStringList calls;
     bool startResult = true;
     int startDelayMs = 0;
+    int stopDelayMs = 0;
     RecordingRunner* current = nullptr;
 };
 RunnerLog& runnerLog();

@@ -3,6 +3,7 @@
 #include "api/ApiHostProvider.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
+#include "service/ThemeManager.h"
 #include "service/UserController.h"
 #include "storage/SpUtil.h"
 #include "utils/GeoInfo.h"
@@ -36,6 +37,7 @@ QCoro::Task<> initAppService() {
 
     co_await registerAfterInit<UserController>();
     co_await registerAfterInit<GlobalService>();
+    Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
 
     qCInfo(lcApp) << "services ready";
 }

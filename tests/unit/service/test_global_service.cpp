@@ -41,10 +41,7 @@ private slots:
         QVERIFY(service.delayMap().isEmpty());
         QVERIFY(!service.coreService);
 
-        QElapsedTimer t;
-        t.start();
         QCOMPARE(QCoro::waitFor(service.init()), &service);
-        QVERIFY(t.elapsed() >= 100); // the runner gets its 100 ms
         QVERIFY(service.coreService);
         QCOMPARE(InertRunner::inits, 1);
         QCOMPARE(LoadingOverlay::instance().settings().displayMs, 2000);

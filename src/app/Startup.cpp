@@ -1,0 +1,72 @@
+#include "Startup.h"
+
+#include "Shell.h"
+#include "Tray.h"
+#include "service/AppServices.h"
+#include "storage/CacheUtils.h"
+#include "storage/SpUtil.h"
+#include "utils/AppLocalizations.h"
+#include "utils/Log.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+void setWindow(QQuickWindow* window) {
+    if (window->visibility() == QWindow::FullScreen || window->visibility() == QWindow::Maximized ||
+        window->visibility() == QWindow::Minimized)
+        window->showNormal();
+#ifdef Q_OS_MACOS
+    // Content reaches the top edge; the standard window buttons stay.
+    window->setFlag(Qt::NoTitleBarBackgroundHint, true);
+#endif
+    const QSize size(390, 670);
+    window->resize(size);
+    window->setMinimumSize(size);
+    window->setMaximumSize(size);
+
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame(QPoint(), size);
+        frame.moveCenter(screen->availableGeometry().center());
+        window->setPosition(frame.topLeft());
+    }
+    window->show();
+    window->requestActivate();
+}
+
+QCoro::Task<> startApplication(Application& app) {
+    co_await initAppService();
+
+    // The interface follows the system's languages; the stored choice applies to the tray only.
+    try {
+        app.interfaceCatalogue = AppLocalizations::lookupAppLocalizations(AppLocalizations::startupLanguage());
+        QCoreApplication::installTranslator(app.interfaceCatalogue.get());
+    } catch (const std::exception& e) {
+        qCWarning(lcUi) << "interface catalogue not loaded:" << e.what();
+    }
+
+    std::shared_ptr<QTranslator> trayCatalogue =
+        AppLocalizations::trayCatalogue(SpUtil::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
+
+    app.engine = std::make_unique<QQmlApplicationEngine>();
+    app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
+    if (app.engine->rootObjects().isEmpty()) {
+        qCCritical(lcUi) << "the window could not be created";
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    app.window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().constFirst());
+    Shell::instance()->setWindow(app.window);
+
+    app.tray = std::make_unique<AppTray>(app.window);
+    co_await app.tray->initSystemTray(trayCatalogue);
+
+    setWindow(app.window);
+    qCInfo(lcApp) << "start-up complete";
+}

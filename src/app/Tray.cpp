@@ -1,0 +1,117 @@
+#include "Tray.h"
+
+#include "service/GlobalService.h"
+#include "service/LoadingOverlay.h"
+#include "service/ServiceRegistry.h"
+#include "utils/AppLocalizations.h"
+#include "utils/Log.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+AppTray::AppTray(QWindow* window) : m_window(window) {}
+AppTray::~AppTray() = default;
+
+QList<AppTray::Item> AppTray::menuItems(const QTranslator* catalogue) {
+    return {
+        {QStringLiteral("show_app"), AppLocalizations::text(catalogue, "tray_show", QStringLiteral("显示"))},
+        {QStringLiteral("hide_app"), AppLocalizations::text(catalogue, "tray_hide", QStringLiteral("隐藏"))},
+        {QStringLiteral("copy_terminal_proxy"), QStringLiteral("复制终端代理设置")},
+        {QStringLiteral("exit_app"), AppLocalizations::text(catalogue, "tray_exit", QStringLiteral("退出"))},
+    };
+}
+
+QString AppTray::_buildTerminalProxySettings() {
+    return QStringList{
+        QStringLiteral("export http_proxy=http://127.0.0.1:17890"),
+        QStringLiteral("export https_proxy=http://127.0.0.1:17890"),
+        QStringLiteral("export all_proxy=socks5://127.0.0.1:17890"),
+        QStringLiteral("export HTTP_PROXY=http://127.0.0.1:17890"),
+        QStringLiteral("export HTTPS_PROXY=http://127.0.0.1:17890"),
+        QStringLiteral("export ALL_PROXY=socks5://127.0.0.1:17890"),
+    }
+        .join(u'\n');
+}
+
+QCoro::Task<> AppTray::initSystemTray(std::shared_ptr<QTranslator> catalogue) {
+    m_catalogue = std::move(catalogue);
+    try {
+        m_menu = std::make_unique<QMenu>();
+        co_await updateTrayMenu(m_catalogue.get());
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            // Headless sessions and some desktops have no tray host; the window still works.
+            qCInfo(lcUi) << "no system tray on this desktop; running without a tray icon";
+            co_return;
+        }
+        m_icon = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/assets/images/log.png")));
+        m_icon->setToolTip(QStringLiteral("Orvane"));
+        m_icon->setContextMenu(m_menu.get());
+        // Either button opens the menu under the icon without raising the window.
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                m_menu->popup(m_icon->geometry().bottomLeft());
+        });
+        m_icon->show();
+        qCInfo(lcUi) << "system tray ready";
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << "系统托盘初始化失败: " << e.what();
+    }
+}
+
+QCoro::Task<> AppTray::updateTrayMenu(const QTranslator* catalogue) {
+    m_items = menuItems(catalogue);
+    if (!m_menu)
+        co_return;
+    m_menu->clear();
+    for (const Item& item : std::as_const(m_items)) {
+        QAction* action = m_menu->addAction(item.label);
+        connect(action, &QAction::triggered, this, [this, key = item.key] { onTrayMenuItemClick(key); });
+    }
+}
+
+void AppTray::onTrayMenuItemClick(const QString& key) {
+    if (key == u"show_app")
+        _showApp();
+    else if (key == u"hide_app")
+        _hideApp();
+    else if (key == u"copy_terminal_proxy")
+        _copyTerminalProxySettings();
+    else if (key == u"exit_app")
+        _exitApp();
+}
+
+void AppTray::_showApp() {
+    if (!m_window)
+        return;
+    m_window->show();
+    if (m_window->visibility() == QWindow::Minimized)
+        m_window->showNormal();
+    m_window->requestActivate();
+}
+
+void AppTray::_hideApp() {
+    if (m_window)
+        m_window->hide();
+}
+
+void AppTray::_copyTerminalProxySettings() {
+    const QString text = _buildTerminalProxySettings();
+    QGuiApplication::clipboard()->setText(text);
+    qCInfo(lcUi).noquote() << "已复制终端代理设置:\n" + text;
+    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success,
+                                     AppLocalizations::text(m_catalogue.get(), "header_copied", QStringLiteral("复制成功")));
+}
+
+QCoro::Task<> AppTray::_exitApp() {
+    if (Services::isRegistered<GlobalService>() && Services::find<GlobalService>().coreService)
+        co_await Services::find<GlobalService>().coreService->stop();
+    else
+        qCWarning(lcUi) << "exit: no core runner to stop";
+    if (m_window)
+        m_window->close();
+    emit exited();
+    m_quit();
+}

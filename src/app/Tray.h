@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QCoreApplication>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTranslator;
+class QWindow;
+
+// The menu-bar icon and its four actions. It works while the window is hidden.
+class AppTray : public QObject {
+    Q_OBJECT
+public:
+    struct Item {
+        QString key;
+        QString label;
+    };
+
+    explicit AppTray(QWindow* window);
+    ~AppTray() override;
+
+    // Remembers the start-up catalogue (for the copy toast), sets icon and tool tip and
+    // builds the menu. Never fails outwards.
+    QCoro::Task<> initSystemTray(std::shared_ptr<QTranslator> catalogue);
+    // Rebuilds the four items in the given catalogue's language (Chinese without one).
+    QCoro::Task<> updateTrayMenu(const QTranslator* catalogue);
+
+    static QList<Item> menuItems(const QTranslator* catalogue);
+    static QString _buildTerminalProxySettings();
+    QList<Item> currentItems() const { return m_items; }
+
+    // AppTrayListener: a menu item by key; unknown keys do nothing.
+    void onTrayMenuItemClick(const QString& key);
+
+    void _showApp();
+    void _hideApp();
+    void _copyTerminalProxySettings();
+    // Stops the core (and so clears the system proxy) before the window closes.
+    QCoro::Task<> _exitApp();
+
+    // What ends the application after exit (tests keep their event loop).
+    void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+
+signals:
+    void exited();
+
+private:
+    QWindow* m_window;
+    std::shared_ptr<QTranslator> m_catalogue;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    std::unique_ptr<QMenu> m_menu;
+    QList<Item> m_items;
+    std::function<void()> m_quit = [] { QCoreApplication::quit(); };
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+
+#include <memory>
+#include <optional>
+
+// The message catalogue: one compiled Linguist file per language, looked up by entry ID.
+class AppLocalizations {
+public:
+    // In this order.
+    static const QStringList& supportedLanguages();
+
+    // A deprecated language code replaced by its current one ("iw" → "he", "in" → "id", …).
+    static QString canonicalLanguage(const QString& code);
+    static bool isSupported(const QString& languageCode);
+
+    // The catalogue of a supported language; throws std::invalid_argument naming the locale otherwise.
+    static std::unique_ptr<QTranslator> lookupAppLocalizations(const QString& languageCode);
+
+    // The language the interface starts in: the first of the system's preferred languages we
+    // support, else English.
+    static QString startupLanguage(const QStringList& preferred = QLocale::system().uiLanguages());
+
+    // The tray's catalogue at start-up: the stored "lan" ("zh", "zh_CN"), or the system's
+    // primary locale when none is stored. None when that language is not supported.
+    static std::unique_ptr<QTranslator> trayCatalogue(const std::optional<QString>& lan,
+                                                      const QLocale& system = QLocale::system());
+
+    // An entry of a given catalogue, or `fallback` without one.
+    static QString text(const QTranslator* catalogue, const char* id, const QString& fallback);
+};

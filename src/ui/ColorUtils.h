@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The palette by role. Dark whenever the theme manager is registered (from start-up on);
+// before that, the operating system's appearance decides.
+class ColorUtils : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QColor bgColor READ bgColor NOTIFY changed)
+    Q_PROPERTY(QColor surfaceColor READ surfaceColor NOTIFY changed)
+    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY changed)
+    Q_PROPERTY(QColor priColor READ priColor NOTIFY changed)
+    Q_PROPERTY(QColor secondaryFontColor READ secondaryFontColor NOTIFY changed)
+    Q_PROPERTY(QColor dividerColor READ dividerColor NOTIFY changed)
+    Q_PROPERTY(QColor secondaryColor READ secondaryColor NOTIFY changed)
+    Q_PROPERTY(QColor shadowColor READ shadowColor NOTIFY changed)
+    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
+    Q_PROPERTY(QColor warningColor READ warningColor NOTIFY changed)
+    Q_PROPERTY(bool isDarkMode READ _isDarkMode NOTIFY changed)
+
+public:
+    explicit ColorUtils(QObject* parent = nullptr);
+
+    static QColor bgColor();
+    static QColor surfaceColor();
+    static QColor fontColor();
+    static QColor priColor();
+    static QColor secondaryFontColor();
+    static QColor dividerColor();
+    static QColor secondaryColor();
+    static QColor shadowColor();
+    static QColor borderColor();
+    static QColor warningColor();
+
+    static bool _isDarkMode();
+
+signals:
+    void changed();
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickWindow;
+
+// What the window's QML asks of the application: the overlay, the first-launch consent,
+// opening addresses, and whether decoration animations should run.
+class Shell : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool animationsRunning READ animationsRunning NOTIFY animationsRunningChanged)
+    Q_PROPERTY(int topInset READ topInset CONSTANT)
+    Q_PROPERTY(int toastMs READ toastMs CONSTANT)
+    Q_PROPERTY(int overlayRadius READ overlayRadius CONSTANT)
+    Q_PROPERTY(int indicatorSize READ indicatorSize CONSTANT)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+
+public:
+    explicit Shell(QObject* parent = nullptr);
+    static Shell* instance();
+
+    // The window whose exposure drives the animations.
+    void setWindow(QQuickWindow* window);
+
+    bool animationsRunning() const { return m_animationsRunning; }
+    int topInset() const { return 46; }
+    int toastMs() const;
+    int overlayRadius() const;
+    int indicatorSize() const;
+    QString appName() const { return QStringLiteral("Orvane"); }
+
+    // True until the user has accepted the first-launch consent.
+    Q_INVOKABLE bool consentNeeded() const;
+    // Stores the acceptance before the dialog closes.
+    Q_INVOKABLE void acceptConsent();
+    // Closes the application and ends the process with -1.
+    Q_INVOKABLE void declineConsent();
+
+    Q_INVOKABLE QString legalUrl(int document) const;
+    // Opens web addresses only; anything else is refused and logged. True when handed over.
+    Q_INVOKABLE bool openUrl(const QString& address) const;
+    Q_INVOKABLE QString updateUrl() const;
+
+    Q_INVOKABLE void showHasNewVersion() { emit updatePromptRequested(); }
+
+signals:
+    void animationsRunningChanged();
+    void toastRequested(int kind, const QString& text);
+    void spinnerRequested(const QString& text);
+    void dismissRequested();
+    void updatePromptRequested();
+
+private:
+    void updateAnimations();
+
+    QQuickWindow* m_window = nullptr;
+    bool m_animationsRunning = false;
+};

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+Button {
+    id: control
+    implicitHeight: 40
+    leftPadding: 18
+    rightPadding: 18
+    font.pixelSize: 14
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: ColorUtils.fontColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        radius: 10
+        color: control.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        border.width: 1
+        border.color: Qt.rgba(ColorUtils.fontColor.r, ColorUtils.fontColor.g, ColorUtils.fontColor.b, 0.35)
+    }
+}

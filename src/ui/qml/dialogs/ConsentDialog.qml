@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Orvane
+
+// First-launch consent. Its texts are fixed and shown as written in every language.
+Popup {
+    id: dialog
+    property Item blurSource
+    signal openDocument(int document)
+    signal finished(bool accepted)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent.width - 32, 500)
+    padding: 0
+    modal: true
+    closePolicy: Popup.NoAutoClose
+
+    Overlay.modal: Item {
+        FastBlur {
+            anchors.fill: parent
+            source: ShaderEffectSource { sourceItem: dialog.blurSource; live: true }
+            radius: 40
+        }
+        Rectangle { anchors.fill: parent; color: "#99000000" }
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: ColorUtils.surfaceColor
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 14
+
+        RowLayout {
+            Layout.topMargin: 22
+            Layout.leftMargin: 22
+            Layout.rightMargin: 22
+            spacing: 8
+            MaterialIcon { name: "privacy_tip"; color: ColorUtils.priColor; size: 24 }
+            Text {
+                text: "授权提示"
+                color: ColorUtils.fontColor
+                font.pixelSize: 19
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+            }
+        }
+
+        Flickable {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.leftMargin: 22
+            Layout.rightMargin: 22
+            Layout.preferredHeight: Math.min(body.implicitHeight, 420)
+            contentHeight: body.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+            ColumnLayout {
+                id: body
+                width: scroller.width
+                spacing: 12
+
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    color: ColorUtils.fontColor
+                    font.pixelSize: 14
+                    lineHeight: 1.3
+                    textFormat: Text.StyledText
+                    linkColor: ColorUtils.priColor
+                    text: "亲爱的用户，感谢您信任并使用" + Shell.appName + "! 我们根据相关法律制定了"
+                          + "<a href=\"1\">《服务协议》</a>和<a href=\"2\">《隐私政策》</a>"
+                          + "，请您在点击同意之前仔细阅读并充分理解相关条款，重点内容将在下方说明，方便您了解自己的权益。"
+                    onLinkActivated: link => dialog.openDocument(Number(link))
+                    HoverHandler { cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    MaterialIcon { name: "info"; color: ColorUtils.priColor; size: 18; Layout.alignment: Qt.AlignTop }
+                    Text {
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: "【重点】我们将通过隐私政策向您说明:"
+                        color: ColorUtils.fontColor
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                BulletLine { text: "1、为了更好地为您提供服务，我们会根据您的授权内容，收集对应的必要信息(例如注册需要的手机号码、邮箱等)。" }
+                BulletLine { text: "2、未经您的同意，我们不会将上述信息共享给第三方或用于您未授权的其他用途。" }
+
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: Shell.appName + "将会一如既往坚守使命，为您提供更优质的服务!"
+                    color: ColorUtils.secondaryFontColor
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: 22
+            Layout.bottomMargin: 20
+            Layout.topMargin: 4
+            spacing: 10
+            OutlineButton {
+                objectName: "declineButton"
+                text: "不同意"
+                onClicked: {
+                    dialog.close()
+                    dialog.finished(false)
+                    Shell.declineConsent()
+                }
+            }
+            PrimaryButton {
+                objectName: "acceptButton"
+                text: "同意并继续"
+                onClicked: {
+                    Shell.acceptConsent()
+                    dialog.close()
+                    dialog.finished(true)
+                }
+            }
+        }
+    }
+
+    component BulletLine: RowLayout {
+        property alias text: line.text
+        Layout.fillWidth: true
+        spacing: 6
+        MaterialIcon { name: "check_circle"; color: "#4CD07D"; size: 18; Layout.alignment: Qt.AlignTop }
+        Text {
+            id: line
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: ColorUtils.fontColor
+            font.pixelSize: 14
+            lineHeight: 1.2
+        }
+    }
+}

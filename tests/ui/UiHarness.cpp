@@ -1,0 +1,76 @@
+#include "UiHarness.h"
+
+#include "TestSupport.h"
+#include "utils/AppLocalizations.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include "Assets.h"
+
+Q_IMPORT_QML_PLUGIN(OrvanePlugin)
+
+namespace testsupport {
+
+UiHarness::UiHarness() : m_engine(std::make_unique<QQmlApplicationEngine>()) {
+    Assets::registerFonts();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    setLanguage(QStringLiteral("en"));
+}
+
+UiHarness::~UiHarness() {
+    if (m_catalogue)
+        QCoreApplication::removeTranslator(m_catalogue.get());
+    m_engine.reset();
+}
+
+void UiHarness::setLanguage(const QString& code) {
+    if (m_catalogue)
+        QCoreApplication::removeTranslator(m_catalogue.get());
+    m_catalogue = AppLocalizations::lookupAppLocalizations(code);
+    QCoreApplication::installTranslator(m_catalogue.get());
+    m_language = code;
+    m_engine->retranslate();
+}
+
+QQuickWindow* UiHarness::loadMain() {
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return nullptr;
+    m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        qWarning() << "window not exposed";
+    return m_window;
+}
+
+QString UiHarness::screenshot(const QString& page) {
+    spin(400);
+    const QString dir = QStringLiteral(ORVANE_SCREENS_DIR);
+    QDir().mkpath(dir);
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(dir, page, m_language);
+    m_window->grabWindow().save(path);
+    return path;
+}
+
+QObject* UiHarness::find(const QString& objectName) const {
+    if (!m_window)
+        return nullptr;
+    if (QObject* found = m_window->findChild<QObject*>(objectName))
+        return found;
+    // Popups live under the window's overlay layer, which belongs to the content item.
+    return m_window->contentItem()->findChild<QObject*>(objectName);
+}
+
+bool UiHarness::click(const QString& objectName) {
+    auto* item = qobject_cast<QQuickItem*>(find(objectName));
+    if (!item || !item->isVisible())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+
+namespace testsupport {
+
+// Loads the application's window the way start-up does, in a chosen interface language,
+// and writes screenshots to build/screens/<page>-<lang>.png.
+class UiHarness {
+public:
+    UiHarness();
+    ~UiHarness();
+
+    QQuickWindow* loadMain();
+    void setLanguage(const QString& code);
+    QString language() const { return m_language; }
+    QQmlApplicationEngine& engine() { return *m_engine; }
+
+    // Lets the scene settle (animations, layout), then saves the window's pixels.
+    QString screenshot(const QString& page);
+    // Finds an item of the window (or its popups) by objectName.
+    QObject* find(const QString& objectName) const;
+    // Clicks an item in the middle.
+    bool click(const QString& objectName);
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QTranslator> m_catalogue;
+    QQuickWindow* m_window = nullptr;
+    QString m_language = QStringLiteral("en");
+};
+
+} // namespace testsupport

@@ -1,0 +1,269 @@
+// The application shell: palette, catalogue choice, tray, window options, first-launch
+// consent and the update prompt — with screenshots of the dialogs in every language.
+#include "TestSupport.h"
+#include "UiHarness.h"
+
+#include "ColorUtils.h"
+#include "Shell.h"
+#include "Startup.h"
+#include "Tray.h"
+#include "service/GlobalService.h"
+#include "service/LoadingOverlay.h"
+#include "service/ServiceRegistry.h"
+#include "service/ThemeManager.h"
+#include "storage/CacheUtils.h"
+#include "storage/SpUtil.h"
+#include "utils/AppLocalizations.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPalette>
+#include <QProcess>
+#include <QQuickItem>
+#include <QScreen>
+#include <QSignalSpy>
+
+using namespace testsupport;
+
+namespace {
+
+QPalette paletteWithWindow(QColor window) {
+    QPalette p = QGuiApplication::palette();
+    p.setColor(QPalette::Window, window);
+    return p;
+}
+
+bool popupOpen(UiHarness& ui, const char* property) {
+    QObject* popup = ui.engine().rootObjects().constFirst()->property(property).value<QObject*>();
+    return popup && popup->property("opened").toBool();
+}
+
+// Child mode: load the window, wait for the consent dialog and decline it.
+int declineInChild() {
+    CleanProfile profile;
+    QCoro::waitFor(SpUtil::getInstance());
+    UiHarness ui;
+    if (!ui.loadMain())
+        return 3;
+    if (!spinUntil([&] { return popupOpen(ui, "consentDialog"); }))
+        return 4;
+    ui.click("declineButton");
+    spin(2000);
+    return 5; // not reached: declining ends the process
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { RecordingRunner::install(); }
+
+    void paletteIsDarkOnceThemeManagerIsRegistered() {
+        CleanProfile profile;
+        QGuiApplication::setPalette(paletteWithWindow(Qt::white));
+        QCOMPARE(ColorUtils::bgColor(), QColor::fromRgba(0xFFF6F8FA)); // system appearance: light
+        QCOMPARE(ColorUtils::priColor(), QColor::fromRgba(0xFF4384C5));
+        QGuiApplication::setPalette(paletteWithWindow(QColor(0x20, 0x20, 0x20)));
+        QCOMPARE(ColorUtils::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
+
+        QGuiApplication::setPalette(paletteWithWindow(Qt::white));
+        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
+        const QList<std::pair<QColor, QRgb>> dark{
+            {ColorUtils::bgColor(), 0xFF0A0E1A},         {ColorUtils::surfaceColor(), 0xFF2F3F59},
+            {ColorUtils::fontColor(), 0xFFE0E6ED},       {ColorUtils::priColor(), 0xFF49BBD3},
+            {ColorUtils::secondaryFontColor(), 0xFFB8BCC4}, {ColorUtils::dividerColor(), 0xFF2A3441},
+            {ColorUtils::secondaryColor(), 0xFF4A90E2},  {ColorUtils::borderColor(), 0xFF374151},
+            {ColorUtils::warningColor(), 0xFFDC9731}};
+        for (const auto& [colour, expected] : dark)
+            QCOMPARE(colour, QColor::fromRgba(expected));
+        QVERIFY(qAbs(ColorUtils::shadowColor().alphaF() - 0.3) < 0.01);
+        QVERIFY(spinUntil([] { return SpUtil::getData<int>(PrefKeys::themeMode, 0) == 2; }));
+    }
+
+    void interfaceLanguageFollowsTheSystem_data() {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("german only") << QStringList{"de-DE"} << "en";
+        QTest::newRow("german then russian") << QStringList{"de-DE", "ru-RU"} << "ru";
+        QTest::newRow("traditional chinese") << QStringList{"zh-Hant-TW"} << "zh";
+        QTest::newRow("vietnamese") << QStringList{"vi-VN"} << "vi";
+    }
+    void interfaceLanguageFollowsTheSystem() {
+        QFETCH(QStringList, preferred);
+        QFETCH(QString, language);
+        QCOMPARE(AppLocalizations::startupLanguage(preferred), language);
+    }
+
+    // The tray's catalogue comes from the stored "lan", else the system locale; an unsupported
+    // or malformed value leaves the built-in Chinese labels.
+    void trayLabels_data() {
+        QTest::addColumn<QVariant>("lan");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QStringList>("labels");
+        const QString copy = QStringLiteral("复制终端代理设置");
+        QTest::newRow("nothing stored, german system") << QVariant() << "de_DE" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("nothing stored, english system") << QVariant() << "en_US" << QStringList{"Show", "Hide", copy, "Exit"};
+        QTest::newRow("zh_CN") << QVariant("zh_CN") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("ru") << QVariant("ru") << "en_US" << QStringList{"Показать", "Скрыть", copy, "Выход"};
+        QTest::newRow("vi") << QVariant("vi") << "en_US" << QStringList{"Hiện", "Ẩn", copy, "Thoát"};
+        QTest::newRow("unsupported de") << QVariant("de") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("deprecated iw") << QVariant("iw") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("malformed zh_") << QVariant("zh_") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+    }
+    void trayLabels() {
+        QFETCH(QVariant, lan);
+        QFETCH(QString, system);
+        QFETCH(QStringList, labels);
+        auto catalogue = AppLocalizations::trayCatalogue(lan.isValid() ? std::optional(lan.toString()) : std::nullopt,
+                                                         QLocale(system));
+        QStringList got;
+        QStringList keys;
+        for (const AppTray::Item& item : AppTray::menuItems(catalogue.get())) {
+            got << item.label;
+            keys << item.key;
+        }
+        QCOMPARE(got, labels);
+        QCOMPARE(keys, (QStringList{"show_app", "hide_app", "copy_terminal_proxy", "exit_app"}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, AppLocalizations::lookupAppLocalizations("de"));
+    }
+
+    void copyPutsSixLinesOnTheClipboard() {
+        CleanProfile profile;
+        AppTray tray(nullptr);
+        QCoro::waitFor(tray.initSystemTray(AppLocalizations::lookupAppLocalizations("en")));
+        QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
+        tray.onTrayMenuItemClick("copy_terminal_proxy");
+        const QString text = QGuiApplication::clipboard()->text();
+        QCOMPARE(text.split('\n').size(), 6);
+        QVERIFY(!text.endsWith('\n'));
+        QVERIFY(text.startsWith("export http_proxy=http://127.0.0.1:17890\nexport https_proxy="));
+        QVERIFY(text.endsWith("export ALL_PROXY=socks5://127.0.0.1:17890"));
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0][1].toString(), QStringLiteral("Copied successfully"));
+
+        // a later language change relabels the menu, but the toast keeps the start-up language
+        auto vi = AppLocalizations::lookupAppLocalizations("vi");
+        QCoro::waitFor(tray.updateTrayMenu(vi.get()));
+        QCOMPARE(tray.currentItems()[0].label, QStringLiteral("Hiện"));
+        tray.onTrayMenuItemClick("copy_terminal_proxy");
+        QCOMPARE(toasts[1][1].toString(), QStringLiteral("Copied successfully"));
+        tray.onTrayMenuItemClick("no_such_key"); // does nothing
+    }
+
+    void exitStopsTheCoreBeforeTheWindowCloses() {
+        CleanProfile profile;
+        auto& global = Services::put(std::make_unique<GlobalService>());
+        QCoro::waitFor(global.listenCoreConnection());
+        QCoro::waitFor(global.coreService->setSystemProxy());
+        runnerLog().stopDelayMs = 300;
+        QWindow window;
+        window.show();
+        AppTray tray(&window);
+        bool quit = false;
+        tray.setQuit([&] { quit = true; });
+        connect(&tray, &AppTray::exited, [&] { runnerLog().calls << "window closed"; });
+        tray.onTrayMenuItemClick("exit_app");
+        QVERIFY(spinUntil([&] { return quit; }));
+        const QStringList calls = runnerLog().calls;
+        QVERIFY(calls.indexOf("stopped") >= 0);
+        QVERIFY(calls.indexOf("stopped") < calls.indexOf("window closed"));
+        QVERIFY(!global.isConnected());
+        QVERIFY(!window.isVisible());
+    }
+
+    void windowIsFixedAndCentred() {
+        CleanProfile profile;
+        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        UiHarness ui;
+        QQuickWindow* window = ui.loadMain();
+        QVERIFY(window);
+        window->showMaximized();
+        setWindow(window);
+        QVERIFY(spinUntil([&] { return window->size() == QSize(390, 670); }));
+        QCOMPARE(window->minimumSize(), QSize(390, 670));
+        QCOMPARE(window->maximumSize(), QSize(390, 670));
+        QCOMPARE(window->geometry().center(), window->screen()->availableGeometry().center());
+    }
+
+    void consentIsAskedUntilAccepted() {
+        CleanProfile profile;
+        QCoro::waitFor(SpUtil::getInstance());
+        {
+            UiHarness ui;
+            QVERIFY(ui.loadMain());
+            QVERIFY(spinUntil([&] { return popupOpen(ui, "consentDialog"); }));
+            QVERIFY(ui.click("acceptButton"));
+            QCOMPARE(SpUtil::getData<int>(PrefKeys::userConsentAccepted, 0), 1);
+            QVERIFY(spinUntil([&] { return !popupOpen(ui, "consentDialog"); }));
+        }
+        UiHarness again;
+        QVERIFY(again.loadMain());
+        spin(300);
+        QVERIFY(!popupOpen(again, "consentDialog"));
+    }
+
+    void decliningConsentEndsTheProcess() {
+        CleanProfile profile;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--decline-consent"});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 255); // -1
+    }
+
+    void updatePromptClosesOnlyByItsButtons() {
+        CleanProfile profile;
+        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        qputenv("ORVANE_UPDATE_URL", "macappstore://apps.apple.com/app/id0");
+        UiHarness ui;
+        QQuickWindow* window = ui.loadMain();
+        Shell::instance()->showHasNewVersion();
+        QVERIFY(spinUntil([&] { return popupOpen(ui, "updateDialog"); }));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); // outside the card
+        spin(200);
+        QVERIFY(popupOpen(ui, "updateDialog"));
+        // a non-web update link is refused rather than handed to the system
+        QVERIFY(ui.click("updateButton"));
+        QVERIFY(spinUntil([&] { return !popupOpen(ui, "updateDialog"); }));
+        QVERIFY(!Shell::instance()->openUrl("macappstore://apps.apple.com/app/id0"));
+        QVERIFY(!Shell::instance()->openUrl("file:///etc/passwd"));
+        qunsetenv("ORVANE_UPDATE_URL");
+    }
+
+    void dialogScreenshots_data() {
+        QTest::addColumn<QString>("language");
+        for (const char* lang : {"en", "zh", "ru", "vi"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void dialogScreenshots() {
+        QFETCH(QString, language);
+        CleanProfile profile;
+        QCoro::waitFor(SpUtil::getInstance());
+        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
+        UiHarness ui;
+        ui.setLanguage(language);
+        QVERIFY(ui.loadMain());
+        QVERIFY(spinUntil([&] { return popupOpen(ui, "consentDialog"); }));
+        QVERIFY(QFile::exists(ui.screenshot("consent")));
+        ui.click("acceptButton");
+        QVERIFY(spinUntil([&] { return !popupOpen(ui, "consentDialog"); }));
+        Shell::instance()->showHasNewVersion();
+        QVERIFY(spinUntil([&] { return popupOpen(ui, "updateDialog"); }));
+        QVERIFY(QFile::exists(ui.screenshot("update")));
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, "Copied successfully");
+        ui.click("cancelButton");
+        QVERIFY(QFile::exists(ui.screenshot("home-placeholder")));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--decline-consent")
+        return declineInChild();
+    ShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_shell.moc"
