@@ -44,8 +44,10 @@ QCoro::Task<> startApplication(Application& app) {
 
     // The interface follows the system's languages; the stored choice applies to the tray only.
     try {
-        app.interfaceCatalogue = AppLocalizations::lookupAppLocalizations(AppLocalizations::startupLanguage());
+        const QString language = AppLocalizations::startupLanguage();
+        app.interfaceCatalogue = AppLocalizations::lookupAppLocalizations(language);
         QCoreApplication::installTranslator(app.interfaceCatalogue.get());
+        AppLocalizations::setCurrentLanguage(language);
     } catch (const std::exception& e) {
         qCWarning(lcUi) << "interface catalogue not loaded:" << e.what();
     }
@@ -66,6 +68,9 @@ QCoro::Task<> startApplication(Application& app) {
 
     app.tray = std::make_unique<AppTray>(app.window);
     co_await app.tray->initSystemTray(trayCatalogue);
+
+    app.control = std::make_unique<ControlServer>();
+    app.control->listen();
 
     setWindow(app.window);
     qCInfo(lcApp) << "start-up complete";

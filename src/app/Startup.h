@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QTranslator>
 
+#include "ControlServer.h"
 #include "Tray.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ struct Application {
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<QTranslator> interfaceCatalogue;
     std::unique_ptr<AppTray> tray;
+    std::unique_ptr<ControlServer> control;
     QQuickWindow* window = nullptr;
 };
 

@@ -43,6 +43,10 @@ void quitOnSignals(QCoreApplication& app) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc >= 2 && QByteArray(argv[1]) == "ctl") {
+        QCoreApplication client(argc, argv);
+        return runControlClient(QCoreApplication::arguments().mid(2));
+    }
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
@@ -55,6 +59,7 @@ int main(int argc, char* argv[]) {
     Application app;
     startApplication(app); // runs on the event loop
     const int code = QApplication::exec();
+    app.control.reset();
     app.tray.reset();
     app.engine.reset();
     Services::clear();

@@ -12,7 +12,6 @@
 #include <QQuickWindow>
 #include <QUrl>
 
-#include <cstdlib>
 
 namespace {
 Shell* current = nullptr;
@@ -61,7 +60,8 @@ void Shell::declineConsent() {
     qCInfo(lcUi) << "consent declined, closing";
     if (m_window)
         m_window->close();
-    std::exit(-1);
+    // The event loop returns -1 and the program ends through its normal shutdown.
+    QCoreApplication::exit(-1);
 }
 
 QString Shell::legalUrl(int document) const { return UrlUtils::legalUrl(document); }

@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE bool consentNeeded() const;
     // Stores the acceptance before the dialog closes.
     Q_INVOKABLE void acceptConsent();
-    // Closes the application and ends the process with -1.
+    // Closes the application; the process ends with -1.
     Q_INVOKABLE void declineConsent();
 
     Q_INVOKABLE QString legalUrl(int document) const;

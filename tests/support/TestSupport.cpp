@@ -96,6 +96,7 @@ void Backend::useForClient() const {
 struct ScriptedServer::Impl {
     QTcpServer server;
     QList<std::optional<QByteArray>> responses;
+    std::function<std::optional<QByteArray>(const QByteArray&)> responder;
     QList<QByteArray> requests;
     int next = 0;
 };
@@ -117,10 +118,13 @@ ScriptedServer::ScriptedServer() : d(std::make_unique<Impl>()) {
                 if (buffer->size() < headerEnd + 4 + length)
                     return;
                 impl->requests << *buffer;
+                const QByteArray request = *buffer;
                 buffer->clear();
-                if (impl->responses.isEmpty())
-                    return;
-                const auto& response = impl->responses[std::min<qsizetype>(impl->next++, impl->responses.size() - 1)];
+                std::optional<QByteArray> response;
+                if (impl->responder)
+                    response = impl->responder(request);
+                else if (!impl->responses.isEmpty())
+                    response = impl->responses[std::min<qsizetype>(impl->next++, impl->responses.size() - 1)];
                 if (response) {
                     socket->write(*response);
                     socket->disconnectFromHost();
@@ -138,6 +142,10 @@ QString ScriptedServer::base() const { return QStringLiteral("http://127.0.0.1:%
 void ScriptedServer::script(QList<std::optional<QByteArray>> responses) {
     d->responses = std::move(responses);
     d->next = 0;
+}
+
+void ScriptedServer::respond(std::function<std::optional<QByteArray>(const QByteArray&)> responder) {
+    d->responder = std::move(responder);
 }
 
 QList<QByteArray> ScriptedServer::requests() const { return d->requests; }
@@ -170,6 +178,8 @@ QCoro::Task<bool> RecordingRunner::start() {
     runnerLog().calls << "start";
     if (runnerLog().startDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().startDelayMs));
+    if (!runnerLog().startError.isEmpty())
+        throw std::runtime_error(runnerLog().startError.toStdString());
     if (runnerLog().startResult)
         co_await setSystemProxy();
     co_return runnerLog().startResult;
@@ -179,7 +189,8 @@ QCoro::Task<> RecordingRunner::stop() {
     runnerLog().calls << "stop";
     if (runnerLog().stopDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().stopDelayMs));
-    co_await clearSystemProxy();
+    if (runnerLog().stopClears)
+        co_await clearSystemProxy();
     runnerLog().calls << "stopped";
 }
 

@@ -81,6 +81,8 @@ public:
     ~ScriptedServer();
     QString base() const;
     void script(QList<std::optional<QByteArray>> responses);
+    // Answers by looking at each raw request instead of a fixed script.
+    void respond(std::function<std::optional<QByteArray>(const QByteArray& request)> responder);
     QList<QByteArray> requests() const;
     // A raw HTTP/1.1 answer.
     static QByteArray answer(int status, const QByteArray& contentType, const QByteArray& body);
@@ -98,6 +100,8 @@ struct RunnerLog {
     bool startResult = true;
     int startDelayMs = 0;
     int stopDelayMs = 0;
+    QString startError;     // start throws this when set
+    bool stopClears = true; // a stop that leaves the proxy set when false
     RecordingRunner* current = nullptr;
 };
 RunnerLog& runnerLog();

@@ -1,6 +1,9 @@
 #include "UiHarness.h"
 
 #include "TestSupport.h"
+#include "service/AppServices.h"
+#include "service/GlobalService.h"
+#include "service/ServiceRegistry.h"
 #include "utils/AppLocalizations.h"
 
 #include <QDir>
@@ -32,10 +35,22 @@ void UiHarness::setLanguage(const QString& code) {
     m_catalogue = AppLocalizations::lookupAppLocalizations(code);
     QCoreApplication::installTranslator(m_catalogue.get());
     m_language = code;
+    AppLocalizations::setCurrentLanguage(code);
     m_engine->retranslate();
 }
 
+void UiHarness::startServices() {
+    for (const char* name : {"ORVANE_API_BASE", "ORVANE_HOST_FILE_URL", "ORVANE_TRACE_URL"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, "http://127.0.0.1:9/");
+    }
+    RecordingRunner::install();
+    QCoro::waitFor(initAppService());
+}
+
 QQuickWindow* UiHarness::loadMain() {
+    if (!Services::isRegistered<GlobalService>())
+        startServices();
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return nullptr;

@@ -16,6 +16,10 @@ public:
     UiHarness();
     ~UiHarness();
 
+    // Registers every service the way start-up does, against a backend that refuses
+    // connections (unless ORVANE_API_BASE is set), with a recording core runner.
+    static void startServices();
+
     QQuickWindow* loadMain();
     void setLanguage(const QString& code);
     QString language() const { return m_language; }

@@ -47,9 +47,8 @@ int declineInChild() {
         return 3;
     if (!spinUntil([&] { return popupOpen(ui, "consentDialog"); }))
         return 4;
-    ui.click("declineButton");
-    spin(2000);
-    return 5; // not reached: declining ends the process
+    QTimer::singleShot(0, [&ui] { ui.click("declineButton"); });
+    return QCoreApplication::exec(); // declining ends the loop with -1
 }
 
 } // namespace
@@ -241,7 +240,6 @@ private slots:
         QFETCH(QString, language);
         CleanProfile profile;
         QCoro::waitFor(SpUtil::getInstance());
-        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         UiHarness ui;
         ui.setLanguage(language);
         QVERIFY(ui.loadMain());
@@ -254,7 +252,7 @@ private slots:
         QVERIFY(QFile::exists(ui.screenshot("update")));
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, "Copied successfully");
         ui.click("cancelButton");
-        QVERIFY(QFile::exists(ui.screenshot("home-placeholder")));
+        QVERIFY(QFile::exists(ui.screenshot("home-toast")));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "utils/Settings.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -33,7 +34,9 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest reque
     idle.setInterval(timeoutMs);
     QObject::connect(&idle, &QTimer::timeout, reply.get(), [&ex, r = reply.get()] {
         ex.timedOut = true;
-        r->abort();
+        // Aborting finishes the reply at once, which resumes this coroutine and ends the timer's
+        // life; let the timer's own signal return first.
+        QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
     });
     auto activity = [&idle] { idle.start(); };
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &idle, activity);
@@ -44,12 +47,16 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest reque
     if (!reply->isFinished())
         co_await reply.get();
     idle.stop();
+    // The await resumes inside the reply's own "finished" signal; callers may well destroy the
+    // reply's manager as soon as we return, so finish from a clean turn of the event loop.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     ex.answered = status.isValid() && !ex.timedOut;
     ex.status = status.toInt();
     ex.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    ex.body = reply->readAll();
+    if (reply->isOpen())
+        ex.body = reply->readAll();
     if (ex.timedOut)
         ex.errorText = QStringLiteral("Connection time out: no answer within %1 ms").arg(timeoutMs);
     else if (reply->error() != QNetworkReply::NoError)

@@ -1,7 +1,10 @@
 #include "service/AppServices.h"
 
 #include "api/ApiHostProvider.h"
+#include "service/AppNotificationController.h"
+#include "service/AppStatsController.h"
 #include "service/GlobalService.h"
+#include "service/ProxyNodeController.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
 #include "service/UserController.h"
@@ -37,7 +40,10 @@ QCoro::Task<> initAppService() {
 
     co_await registerAfterInit<UserController>();
     co_await registerAfterInit<GlobalService>();
+    Services::put(std::make_unique<ProxyNodeController>()); // starts a configuration fetch
+    Services::put(std::make_unique<AppStatsController>());
     Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
+    Services::lazyPut<AppNotificationController>([] { return std::make_unique<AppNotificationController>(); });
 
     qCInfo(lcApp) << "services ready";
 }

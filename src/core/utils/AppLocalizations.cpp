@@ -69,3 +69,13 @@ QString AppLocalizations::text(const QTranslator* catalogue, const char* id, con
     const QString found = catalogue->translate("", id);
     return found.isEmpty() ? fallback : found;
 }
+
+namespace {
+QString& current() {
+    static QString code = QStringLiteral("en");
+    return code;
+}
+} // namespace
+
+QString AppLocalizations::currentLanguage() { return current(); }
+void AppLocalizations::setCurrentLanguage(const QString& code) { current() = canonicalLanguage(code); }

@@ -30,6 +30,10 @@ public:
     static std::unique_ptr<QTranslator> trayCatalogue(const std::optional<QString>& lan,
                                                       const QLocale& system = QLocale::system());
 
+    // The language of the interface's catalogue right now ("en" until one is chosen).
+    static QString currentLanguage();
+    static void setCurrentLanguage(const QString& code);
+
     // An entry of a given catalogue, or `fallback` without one.
     static QString text(const QTranslator* catalogue, const char* id, const QString& fallback);
 };

@@ -19,6 +19,18 @@ signals:
     void fired();
 };
 
+// A Wakeup that outlives the signal delivery resuming its awaiter: the coroutine resumes from
+// inside the Wakeup's own event handling, so it must not be destroyed there and then.
+// Anything still wired to it falls silent at once.
+struct LaterDelete {
+    void operator()(QObject* o) const {
+        o->blockSignals(true);
+        o->deleteLater();
+    }
+};
+using WakeupPtr = std::unique_ptr<Wakeup, LaterDelete>;
+inline WakeupPtr makeWakeup() { return WakeupPtr(new Wakeup); }
+
 // Waits for `task` at most `limit`. None when the limit passed first; the task itself runs on
 // to completion either way. An exception of the task reaches the caller.
 template <class T>
@@ -29,7 +41,7 @@ QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::mill
         bool done = false;
     };
     auto shared = std::make_shared<Shared>();
-    auto wakeup = std::make_unique<Wakeup>();
+    WakeupPtr wakeup = makeWakeup();
     QPointer<Wakeup> wake = wakeup.get();
     [](QCoro::Task<T> t, std::shared_ptr<Shared> s, QPointer<Wakeup> w) -> QCoro::Task<> {
         try {

@@ -28,7 +28,7 @@ Window {
     StackView {
         id: stack
         anchors.fill: parent
-        initialItem: HomePlaceholder {}
+        initialItem: HomePage {}
     }
 
     ConsentDialog {

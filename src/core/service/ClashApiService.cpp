@@ -1,0 +1,281 @@
+#include "service/ClashApiService.h"
+
+#include "api/HttpUtils.h"
+#include "model/Events.h"
+#include "service/GlobalService.h"
+#include "service/ServiceRegistry.h"
+#include "utils/Async.h"
+#include "utils/Json.h"
+#include "utils/Log.h"
+#include "utils/Settings.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ControlState {
+    QString secret;
+    QString baseUrlOverride;
+};
+
+ControlState& state() {
+    static ControlState s;
+    return s;
+}
+
+// One client for the control interface, never routed through a proxy (it would be our own).
+QNetworkAccessManager& nam() {
+    static QNetworkAccessManager* instance = [] {
+        auto* m = new QNetworkAccessManager(QCoreApplication::instance());
+        m->setProxy(QNetworkProxy::NoProxy);
+        return m;
+    }();
+    return *instance;
+}
+
+QNetworkRequest controlRequest(const QString& path) {
+    QNetworkRequest request(QUrl(ClashApiService::baseUrl() + path));
+    if (!state().secret.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + state().secret.toUtf8());
+    return request;
+}
+
+GlobalService* globalService() {
+    return Services::isRegistered<GlobalService>() ? &Services::find<GlobalService>() : nullptr;
+}
+
+constexpr int kTrafficHeadTimeoutMs = 30000;
+constexpr int kDelayTimeoutMs = 10000;
+constexpr int kSelectTimeoutMs = 2000;
+constexpr int kSelectAttempts = 5;
+constexpr auto kSelectPause = 2s;
+
+} // namespace
+
+// ---- traffic stream ----------------------------------------------------------------------
+
+ClashApiService::TrafficSubscription::~TrafficSubscription() {
+    cancel();
+}
+
+void ClashApiService::TrafficSubscription::cancel() {
+    *m_cancelled = true;
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+bool ClashApiService::TrafficSubscription::isActive() const {
+    return m_reply && !*m_cancelled;
+}
+
+QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(OnData onData, OnDone onDone,
+                                                                               OnError onError) {
+    // 1. ask for the stream and wait at most 30 s for its head (the status is not examined)
+    QNetworkReply* reply = nam().get(controlRequest(QStringLiteral("/traffic")));
+    {
+        async::WakeupPtr wake = async::makeWakeup();
+        bool headSeen = false, finished = false;
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, wake.get(), [&] {
+            headSeen = true;
+            emit wake->fired();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, wake.get(), [&] {
+            finished = true;
+            emit wake->fired();
+        });
+        QTimer::singleShot(kTrafficHeadTimeoutMs, wake.get(), [&] { emit wake->fired(); });
+        if (!headSeen && !finished)
+            co_await qCoro(wake.get(), &async::Wakeup::fired);
+        QObject::disconnect(reply, nullptr, wake.get(), nullptr);
+
+        const bool failedEarly = reply->isFinished() && reply->error() != QNetworkReply::NoError;
+        if (!headSeen || failedEarly) {
+            // 4. no stream
+            const QString error = reply->isFinished()
+                                      ? reply->errorString()
+                                      : QStringLiteral("no answer within %1 ms").arg(kTrafficHeadTimeoutMs);
+            qCWarning(lcCore).noquote() << "Initial connection error: " + error;
+            reply->abort();
+            reply->deleteLater();
+            co_return Subscription();
+        }
+    }
+
+    // 2. each chunk is one JSON object {"up": n, "down": n}; anything else is skipped quietly
+    auto subscription = std::make_shared<TrafficSubscription>();
+    subscription->m_reply = reply;
+    const std::shared_ptr<bool> cancelled = subscription->m_cancelled;
+    auto deliver = [reply, cancelled, onData] {
+        if (*cancelled)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (chunk.isEmpty())
+            return;
+        const Json j = Json::parse(chunk.constData(), chunk.constData() + chunk.size(), nullptr, false);
+        if (!j.is_object())
+            return;
+        const auto up = j.find("up"), down = j.find("down");
+        if (up == j.end() || down == j.end() || !up->is_number_integer() || !down->is_number_integer())
+            return;
+        if (onData)
+            onData(getKb(up->get<qint64>()), getKb(down->get<qint64>()));
+    };
+    // 3. the end of the body, or an error, is reported once
+    auto finish = [reply, cancelled, onDone, onError] {
+        if (*cancelled)
+            return;
+        *cancelled = true;
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            const QString error = reply->errorString();
+            qCWarning(lcCore).noquote() << "Stream error: " + error;
+            if (onError)
+                onError(error);
+            return;
+        }
+        qCInfo(lcCore) << "traffic stream closed by the core";
+        if (onDone)
+            onDone();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, deliver);
+    QObject::connect(reply, &QNetworkReply::finished, reply, finish);
+    // What arrived while we waited for the head is the first chunk.
+    if (reply->bytesAvailable() > 0)
+        QTimer::singleShot(0, reply, deliver);
+    if (reply->isFinished())
+        QTimer::singleShot(0, reply, finish);
+    co_return subscription;
+}
+
+// ---- formatting ----------------------------------------------------------------------
+
+QString ClashApiService::getKb(qint64 bytes) {
+    const double k = double(bytes) / 1024;
+    if (k <= 1000)
+        return QString::number(k, 'f', 1) + QStringLiteral(" KB/s");
+    const double m = k / 1024;
+    // Up to a full 1024 MB/s stays in megabytes (1 GiB/s reads "1024.0 MB/s").
+    if (m > 1024)
+        return QString::number(m / 1024, 'f', 1) + QStringLiteral(" GB/s");
+    return QString::number(m, 'f', 1) + QStringLiteral(" MB/s");
+}
+
+int ClashApiService::scaleDelay(int delayMs) {
+    if (delayMs > 6000)
+        return delayMs;
+    const int tenth = delayMs / 10; // the same as truncating delay × 0.1
+    return tenth != 0 ? tenth : QRandomGenerator::global()->bounded(20, 61);
+}
+
+// ---- delay test ----------------------------------------------------------------------
+
+QCoro::Task<> ClashApiService::urlTest() {
+    // 1. only while connected
+    GlobalService* global = globalService();
+    if (!global || !global->isConnected())
+        co_return;
+
+    QString failure;
+    try {
+        // 2. measure every member of the selector
+        const QString target = QString::fromLatin1(QUrl::toPercentEncoding(Settings::delayTestUrl()));
+        QNetworkRequest request =
+            controlRequest(QStringLiteral("/group/%1/delay?url=%2&timeout=10000").arg(kSelectGroup, target));
+        const http::Exchange answer =
+            co_await http::exchange(nam(), request, "GET", QByteArray(), kDelayTimeoutMs);
+
+        // 3.
+        qCDebug(lcCore).noquote() << "urlTest: " + kSelectGroup +
+                                         " -> result: " + QString::number(answer.status) + " " +
+                                         QString::fromUtf8(answer.body);
+        if (!answer.errorText.isEmpty())
+            throw std::runtime_error(answer.errorText.toStdString());
+
+        // 4. store member by member; what is stored before a bad member stays
+        const Json delays = Json::parse(answer.body.toStdString());
+        if (!delays.is_object())
+            throw std::runtime_error("delay answer is not an object");
+        for (const auto& [tag, delay] : delays.items()) {
+            if (!delay.is_number_integer())
+                throw std::runtime_error("delay of " + tag + " is not an integer");
+            QMap<QString, int> map = global->delayMap();
+            map.insert(toQ(tag), scaleDelay(delay.get<int>()));
+            global->delayMap.set(std::move(map));
+        }
+
+        // 5.
+        global->eventBus.fire(UpdateDelayEvent{});
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // 6.
+    if (!failure.isEmpty())
+        qCWarning(lcCore).noquote() << "urlTest error: " + failure;
+}
+
+// ---- selector ------------------------------------------------------------------------
+
+QCoro::Task<bool> ClashApiService::changeSelect(QString outboundTag) {
+    Json body = Json::object();
+    body["name"] = toStd(outboundTag);
+    const QByteArray payload = QByteArray::fromStdString(body.dump());
+    for (int attempt = 1; attempt <= kSelectAttempts; ++attempt) {
+        // 1. ask the selector to switch
+        QNetworkRequest request = controlRequest(QStringLiteral("/proxies/") + kSelectGroup);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const http::Exchange answer =
+            co_await http::exchange(nam(), request, "PUT", payload, kSelectTimeoutMs);
+
+        // 2. switched
+        if (answer.answered && answer.status == 204)
+            co_return true;
+        // 3. an error is worth a line; another success status is not
+        if (!answer.errorText.isEmpty())
+            qCInfo(lcCore).noquote() << "Attempt groupTag: " + kSelectGroup + " outboundTag: " + outboundTag +
+                                            " failed: " + answer.errorText;
+        // 4. pause, then again
+        if (attempt < kSelectAttempts)
+            co_await QCoro::sleepFor(kSelectPause);
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ClashApiService::ping() {
+    const http::Exchange answer =
+        co_await http::exchange(nam(), controlRequest(QStringLiteral("/")), "GET", QByteArray(), 1000);
+    co_return answer.answered&& answer.status == 200;
+}
+
+// ---- settings ------------------------------------------------------------------------
+
+void ClashApiService::setSecret(const QString& secret) {
+    state().secret = secret;
+}
+QString ClashApiService::secret() {
+    return state().secret;
+}
+
+QString ClashApiService::baseUrl() {
+    if (!state().baseUrlOverride.isEmpty())
+        return state().baseUrlOverride;
+    return QStringLiteral("http://127.0.0.1:%1").arg(kControlPort);
+}
+
+void ClashApiService::setBaseUrlForTests(const QString& url) {
+    state().baseUrlOverride = url;
+}

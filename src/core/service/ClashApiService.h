@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QNetworkReply;
+
+// Talks to the running core over its control interface (loopback only). Every request carries
+// the per-start secret the runner put into the core's configuration. Nothing here throws to a
+// caller: streams report through callbacks, the delay test logs, a switch answers false.
+class ClashApiService {
+public:
+    static constexpr int kControlPort = 33564;
+    static inline const QString kSelectGroup = QStringLiteral("select");
+
+    // The open traffic stream; cancelling it ends the request without further callbacks.
+    class TrafficSubscription {
+    public:
+        ~TrafficSubscription();
+        void cancel();
+        bool isActive() const;
+
+    private:
+        friend class ClashApiService;
+        QPointer<QNetworkReply> m_reply;
+        std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
+    };
+    using Subscription = std::shared_ptr<TrafficSubscription>;
+
+    using OnData = std::function<void(const QString& up, const QString& down)>;
+    using OnDone = std::function<void()>;
+    using OnError = std::function<void(const QString& error)>;
+
+    // None when the stream could not be opened within 30 seconds.
+    static QCoro::Task<Subscription> fetchTrafficStream(OnData onData, OnDone onDone, OnError onError);
+
+    // Bytes per second as a speed text ("0.0 KB/s", "1.0 MB/s", "1.0 GB/s").
+    static QString getKb(qint64 bytes);
+    // A measured delay as the node list shows it: a tenth below 6 s (a random 20–60 instead of 0).
+    static int scaleDelay(int delayMs);
+
+    // Measures every member of the selector and stores the results into GlobalService.delayMap.
+    static QCoro::Task<> urlTest();
+
+    // Switches the selector; up to five attempts two seconds apart.
+    static QCoro::Task<bool> changeSelect(QString outboundTag);
+
+    // Whether the control interface answers us (with our secret); one quick try.
+    static QCoro::Task<bool> ping();
+
+    // The secret of the running core (set by the runner at every start).
+    static void setSecret(const QString& secret);
+    static QString secret();
+
+    static QString baseUrl();
+    // Tests point the client at a stand-in server.
+    static void setBaseUrlForTests(const QString& url);
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/ProxyNode.h"
+#include "utils/Json.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+// Walks over configuration text as the program holds it (UTF-16) without building a document:
+// configurations run to megabytes and pass here on every connect.
+namespace configtext {
+
+// The text without insignificant white space, every token as written; none when it is not JSON.
+std::optional<QString> compact(QStringView text);
+bool isJson(QStringView text);
+
+// For valid JSON only: an object's members and an array's elements, in their order; the
+// values point into the given text.
+struct Member {
+    QString key;
+    QStringView value;
+    QStringView whole; // "key":value as written
+};
+QList<Member> members(QStringView object);
+QList<QStringView> elements(QStringView array);
+// A string value's text, anything else as written.
+QString asText(QStringView value);
+
+} // namespace configtext
+
+// Fetches the encrypted core configuration, prepares and caches it per country, and derives
+// the list of selectable regions from its selector "select".
+class ProxyNodeController : public QObject {
+    Q_OBJECT
+public:
+    // Starts one configuration fetch in the background; GlobalService (the country decision)
+    // must be registered first.
+    ProxyNodeController();
+
+    QList<ProxyNode> proxyList;
+
+    // A fresh configuration, prepared and cached; "" when the backend refuses. Decryption and
+    // parsing failures are thrown to the caller.
+    QCoro::Task<QString> generatorGlobalPerConfigV2();
+
+    // The node list from the cached (or a freshly fetched) configuration. Never throws.
+    QCoro::Task<QList<ProxyNode>> fetchProxyInfoV2(int retryCount = 0);
+
+    // Decrypted plain text → the text the core gets: compact JSON, members in their order,
+    // every "13564" moved to our control port "33564".
+    static QString prepareConfig(const QString& plain);
+
+    // The steps of the node list.
+    static Json _extractSelectOutbounds(const QString& config);
+    static QStringList _filterRegionOutbounds(const Json& tags);
+    static QStringList _sortRegions(QStringList tags);
+    static QStringList _fallbackRegionOutbounds();
+    static QList<ProxyNode> nodesFor(const QStringList& tags);
+};

@@ -1,0 +1,208 @@
+#include "HomePageController.h"
+
+#include "service/AppNotificationController.h"
+#include "service/AppStatsController.h"
+#include "service/ClashApiService.h"
+#include "service/GlobalService.h"
+#include "service/ServerConfig.h"
+#include "service/ServiceRegistry.h"
+#include "service/UserController.h"
+#include "storage/CacheUtils.h"
+#include "storage/SpUtil.h"
+#include "utils/AppLocalizations.h"
+#include "utils/CountryHelper.h"
+#include "utils/Log.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+AppStatsController& stats() { return Services::find<AppStatsController>(); }
+AppNotificationController& notif() { return Services::find<AppNotificationController>(); }
+} // namespace
+
+HomePageController::HomePageController(QObject* parent) : QObject(parent) {
+    m_delayTimer.setInterval(kDelayTestSeconds * 1000);
+    connect(&m_delayTimer, &QTimer::timeout, this, [] { ClashApiService::urlTest(); });
+    refreshStrip();
+}
+
+HomePageController::~HomePageController() { m_mounted = false; }
+
+QString HomePageController::upSpeed() const { return stats().uploadSpeed(); }
+QString HomePageController::downSpeed() const { return stats().downloadSpeed(); }
+
+void HomePageController::start() {
+    if (m_mounted)
+        return;
+    m_mounted = true;
+    initDaemon(); // not awaited
+    initListener();
+    stats().uploadSpeed.listen([this](const QString&) { emit speedChanged(); }, this);
+    stats().downloadSpeed.listen([this](const QString&) { emit speedChanged(); }, this);
+    stats().start(Services::find<GlobalService>());
+}
+
+QString HomePageController::getTitle(const QString& first, const QString& second, const QString& language) {
+    if (first.contains(u"自动连接") || first.toLower().contains(u"auto"))
+        //% "Auto Connect"
+        return qtTrId("node_auto_connect_title");
+    const QString code = second.section(u'-', 0, 0);
+    if (!code.isEmpty())
+        return CountryHelper::getCountryName(code, language.isEmpty() ? QStringLiteral("en") : language);
+    return first.section(u'-', 0, 0);
+}
+
+QString HomePageController::iconFor(const QString& second) {
+    if (second.contains(u"ALL"))
+        return QStringLiteral("ALL");
+    return second.contains(u"auto") ? second.section(u'-', 0, 0) : QStringLiteral("CN");
+}
+
+void HomePageController::refreshStrip() {
+    const QStringList parts = CacheUtils::getCurrentProxyShowName().split(u',');
+    const QString first = parts.size() >= 2 ? parts[0] : QString();
+    const QString second = parts.size() >= 2 ? parts[1] : QString();
+    m_stripTitle = getTitle(first, second, AppLocalizations::currentLanguage());
+    m_stripIcon = iconFor(second);
+    emit stripChanged();
+}
+
+QCoro::Task<> HomePageController::initDaemon() {
+    [](QPointer<HomePageController> self) -> QCoro::Task<> {
+        try {
+            co_await ServerConfig::hasIsHideSoloViewFromServerConfig();
+            if (self)
+                self->refreshStrip();
+        } catch (const std::exception& e) {
+            qCWarning(lcUi) << "server configuration unreadable:" << e.what();
+        }
+    }(this);
+    m_delayTimer.start();
+    if (co_await checkUserVip())
+        // No store-review prompt exists yet on this platform; members are simply left alone.
+        qCDebug(lcUi) << "member: review prompt would be considered in 3 s";
+}
+
+QCoro::Task<bool> HomePageController::checkUserVip() {
+    try {
+        const UserInfo profile = co_await Services::find<UserController>().getUserInfo();
+        if (!profile.isLoaded())
+            throw std::runtime_error("profile has no id");
+        if (profile.is_vip != 1) {
+            GlobalService& global = Services::find<GlobalService>();
+            if (global.coreService)
+                co_await global.coreService->stop();
+            notif().showVipExpired.set(true);
+            co_return false;
+        }
+        co_return true;
+    } catch (const std::exception& e) {
+        qCCritical(lcUi) << "membership check failed:" << e.what();
+        co_return false;
+    }
+}
+
+void HomePageController::initListener() {
+    AppNotificationController& n = notif();
+    n.hasNewVersion.listen([this](bool v) {
+        if (!v || !m_mounted)
+            return;
+        emit updatePromptRequested();
+        notif().hasNewVersion.set(false);
+    }, this);
+    n.forceOfflineMessage.listen([this](const QString& v) {
+        if (v.trimmed().isEmpty() || !m_mounted)
+            return;
+        showForceOfflineDialog(v);
+        notif().forceOfflineMessage.set(QString());
+    }, this);
+    n.showOpenVip.listen([this](bool v) {
+        if (!v || !m_mounted)
+            return;
+        showOpenVipDialog();
+        notif().showOpenVip.set(false);
+    }, this);
+    n.showTrial.listen([this](bool v) {
+        if (!v || !m_mounted)
+            return;
+        _showTrialNotificationDialog();
+        notif().showTrial.set(false);
+    }, this);
+    n.showVipExpired.listen([this](bool v) {
+        if (!v || !m_mounted)
+            return;
+        showVipExpiredDialog();
+        notif().showVipExpired.set(false);
+    }, this);
+    n.showWelcome.listen([this](bool v) {
+        if (!v || !m_mounted)
+            return;
+        _checkAndShowWelcomeDialog();
+        notif().showWelcome.set(false);
+    }, this);
+    n.maintenanceMessage.listen([this](const QString& v) {
+        if (v.trimmed().isEmpty() || !m_mounted)
+            return;
+        showMaintenanceDialog(v);
+        notif().maintenanceMessage.set(QString());
+    }, this);
+}
+
+void HomePageController::firstFrame() {
+    AppNotificationController& n = notif();
+    if (n.showWelcome() && m_mounted) {
+        _checkAndShowWelcomeDialog();
+        n.showWelcome.set(false);
+    }
+    if (!n.maintenanceMessage().isEmpty() && m_mounted) {
+        showMaintenanceDialog(n.maintenanceMessage());
+        n.maintenanceMessage.set(QString());
+    }
+}
+
+void HomePageController::setDialogShowing(bool showing) {
+    if (showing == m_dialogShowing)
+        return;
+    m_dialogShowing = showing;
+    emit dialogShowingChanged();
+}
+
+bool HomePageController::openGuarded(const QString& kind, const QString& message) {
+    // One guarded notice at a time; a request meanwhile is dropped, not queued.
+    if (m_dialogShowing)
+        return false;
+    setDialogShowing(true);
+    emit noticeRequested(kind, message);
+    return true;
+}
+
+void HomePageController::showMaintenanceDialog(const QString& message) { openGuarded(QStringLiteral("maintenance"), message); }
+void HomePageController::showVipExpiredDialog() { openGuarded(QStringLiteral("vipExpired"), QString()); }
+void HomePageController::showOpenVipDialog() { openGuarded(QStringLiteral("openVip"), QString()); }
+
+void HomePageController::_showTrialNotificationDialog() {
+    if (openGuarded(QStringLiteral("trial"), QString()))
+        QTimer::singleShot(10s, this, [this] { setDialogShowing(false); });
+}
+
+void HomePageController::showForceOfflineDialog(const QString& message) {
+    emit noticeRequested(QStringLiteral("forceOffline"), message);
+}
+
+QCoro::Task<> HomePageController::_checkAndShowWelcomeDialog() {
+    if (SpUtil::getData<bool>(PrefKeys::welcomeDialogShown, false) || !m_mounted)
+        co_return;
+    QPointer<HomePageController> self(this);
+    co_await QCoro::sleepFor(1s);
+    if (self && self->m_mounted)
+        emit self->noticeRequested(QStringLiteral("welcome"), QString());
+}
+
+void HomePageController::dialogClosed(const QString& kind) {
+    if (kind == u"maintenance" || kind == u"vipExpired" || kind == u"openVip" || kind == u"trial")
+        setDialogShowing(false);
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Orvane
+
+// The node strip: the current choice and the way into node selection.
+AbstractButton {
+    id: strip
+    property string title
+    property string flagCode
+    width: Math.min(parent ? parent.width * 0.8 : 312, 350)
+    height: 64
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        radius: height / 2
+        color: strip.down ? Qt.lighter(ColorUtils.surfaceColor, 1.15) : ColorUtils.surfaceColor
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.06)
+    }
+
+    contentItem: Item {
+        Item {
+            id: iconBox
+            width: 40
+            height: 40
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            Rectangle {
+                id: avatar
+                anchors.fill: parent
+                radius: width / 2
+                color: ColorUtils.priColor
+                visible: strip.flagCode === "ALL"
+                Image {
+                    id: globe
+                    anchors.fill: parent
+                    source: "qrc:/assets/images/lan.jpg"
+                    visible: false
+                }
+                Rectangle { id: mask; anchors.fill: parent; radius: width / 2; visible: false }
+                OpacityMask { anchors.fill: parent; source: globe; maskSource: mask }
+            }
+            CountryFlag {
+                anchors.centerIn: parent
+                visible: strip.flagCode !== "ALL"
+                code: strip.flagCode
+                size: 28
+            }
+        }
+        Column {
+            anchors.left: iconBox.right
+            anchors.leftMargin: 12
+            anchors.right: arrow.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Text {
+                width: parent.width
+                elide: Text.ElideRight
+                //% "Switch Node"
+                text: qsTrId("node_switch")
+                color: ColorUtils.fontColor
+                font.pixelSize: 15
+                font.weight: Font.Bold
+            }
+            Text {
+                objectName: "stripTitle"
+                width: parent.width
+                elide: Text.ElideRight
+                text: strip.title
+                color: ColorUtils.secondaryFontColor
+                font.pixelSize: 13
+            }
+        }
+        MaterialIcon {
+            id: arrow
+            name: "arrow_forward_ios"
+            size: 16
+            color: ColorUtils.secondaryFontColor
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

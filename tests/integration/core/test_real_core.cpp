@@ -1,0 +1,415 @@
+// The proxy core for real: the reference backend serves the configuration, sing-box runs as
+// libcore, two ss-server upstreams (HK, JP) carry the traffic, and the macOS tools are the
+// recording fakes. Only loopback addresses are used.
+#include "TestSupport.h"
+#include "api/HttpUtils.h"
+#include "api/Requests.h"
+#include "model/Events.h"
+#include "model/LoginInfo.h"
+#include "service/AppStatsController.h"
+#include "service/ClashApiService.h"
+#include "service/GlobalService.h"
+#include "service/ProxyNodeController.h"
+#include "service/ServiceRegistry.h"
+#include "service/SingBoxServiceMac.h"
+#include "storage/CacheUtils.h"
+#include "storage/SpUtil.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <csignal>
+#include <sys/types.h>
+
+using namespace testsupport;
+
+namespace {
+
+int freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool alive(qint64 pid) {
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+// The web the user reaches through the proxy: /hello answers its path, /big sends `size`
+// bytes, a POST is read to its end and answered "ok".
+class WebServer {
+public:
+    WebServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
+                    *buffer += socket->readAll();
+                    const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+                    if (headEnd < 0)
+                        return;
+                    qsizetype length = 0;
+                    for (const QByteArray& line : buffer->left(headEnd).split('\n'))
+                        if (line.toLower().startsWith("content-length:"))
+                            length = line.mid(15).trimmed().toLongLong();
+                    if (buffer->size() < headEnd + 4 + length)
+                        return;
+                    const QByteArray path = buffer->split(' ').value(1);
+                    QByteArray body = "ok";
+                    if (path.startsWith("/big"))
+                        body = QByteArray(path.mid(5).toInt(), 'x');
+                    else if (buffer->startsWith("GET"))
+                        body = "hello " + path;
+                    buffer->clear();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    int port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+// The delay-test target: https on loopback, 204 after 20 ms (the core counts 0 ms as failure).
+class DelayTarget {
+public:
+    DelayTarget(const QString& certFile, const QString& keyFile) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(certFile).value(0));
+        QFile key(keyFile);
+        key.open(QIODevice::ReadOnly);
+        tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+        m_server.setSslConfiguration(tls);
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    QTimer::singleShot(20, socket, [socket] {
+                        socket->write("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+                        socket->disconnectFromHost();
+                    });
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const {
+        return QStringLiteral("https://127.0.0.1:%1/generate_204").arg(m_server.serverPort());
+    }
+    int requests = 0;
+
+private:
+    QSslServer m_server;
+};
+
+// One shadowsocks upstream; its log names every destination it connects to. The core's
+// groups probe a public address on their own; the upstream refuses it (loopback only here).
+class Upstream {
+public:
+    Upstream(const QString& logFile, const QString& password) : port(freePort()), m_log(logFile) {
+        const QString acl = logFile + ".acl";
+        QFile aclFile(acl);
+        aclFile.open(QIODevice::WriteOnly);
+        aclFile.write("[outbound_block_list]\n(^|\\.)gstatic\\.com$\n");
+        aclFile.close();
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(logFile);
+        m_process.start("ss-server", {"-s", "127.0.0.1", "-p", QString::number(port), "-k", password, "-m",
+                                      "aes-256-gcm", "-v", "--acl", acl});
+        m_process.waitForStarted();
+        spinUntil([this] {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+            return probe.waitForConnected(100);
+        });
+    }
+    ~Upstream() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(2000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+    int connectionsTo(int webPort) const {
+        return int(fileText(m_log).count(QStringLiteral("connect to localhost:%1").arg(webPort)));
+    }
+    const int port;
+
+private:
+    QString m_log;
+    QProcess m_process;
+};
+
+GlobalService& global() {
+    return Services::find<GlobalService>();
+}
+SingBoxServiceMac& runner() {
+    return static_cast<SingBoxServiceMac&>(*global().coreService);
+}
+
+} // namespace
+
+class RealCoreTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Upstream> m_hk, m_jp;
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<WebServer> m_web;
+    std::unique_ptr<DelayTarget> m_delay;
+    std::unique_ptr<CleanProfile> m_profile;
+    QString m_token;
+
+    QString tools() const { return m_dir.path() + "/macos"; }
+
+    // Proxy changes recorded by the fake networksetup since `from`, "tool-option service".
+    QStringList proxyChanges() const {
+        QStringList out;
+        for (const QString& line : fileText(tools() + "/calls.log").split('\n'))
+            if (line.startsWith("networksetup") && line.section('\t', 1, 1).startsWith("-set"))
+                out << line.section('\t', 1, 2);
+        return out;
+    }
+
+    // curl through the local listener, the way a user's terminal would.
+    QString curl(const QStringList& args, int timeoutMs = 15000) {
+        QProcess p;
+        p.start("curl", QStringList{"-s", "--noproxy", "", "-x", "http://127.0.0.1:17890"} + args);
+        spinUntil([&] { return p.state() == QProcess::NotRunning; }, timeoutMs);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QString hello(const QString& path) {
+        return curl({QStringLiteral("http://localhost:%1%2").arg(m_web->port()).arg(path)});
+    }
+
+    // The services as start-up registers them, on the preferences of this test.
+    void startServices() {
+        Services::putAsync<GlobalService>([]() -> QCoro::Task<std::unique_ptr<GlobalService>> {
+            auto service = std::make_unique<GlobalService>();
+            co_await service->init();
+            co_return service;
+        });
+        QVERIFY(spinUntil([] { return Services::isRegistered<GlobalService>(); }));
+        Services::put(std::make_unique<ProxyNodeController>());
+        Services::put(std::make_unique<AppStatsController>());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(QFile::exists(ORVANE_BIN_DIR "/libcore"));
+        QDir(m_dir.path()).mkpath("macos");
+        qputenv("PATH", ORVANE_FIXTURES_DIR "/fake-macos:" + qgetenv("PATH"));
+        qputenv("ORVANE_NETWORKSETUP_PATH", ORVANE_FIXTURES_DIR "/fake-macos/networksetup");
+        qputenv("ORVANE_FAKE_MACOS_DIR", tools().toUtf8());
+
+        // a test CA and a loopback certificate for the delay target; the core trusts the CA
+        const QString d = m_dir.path();
+        QVERIFY(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key",
+                                "-out", d + "/ca.pem", "-days", "2", "-subj", "/CN=Orvane Test CA"}));
+        QVERIFY(run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/leaf.key", "-out",
+                                d + "/leaf.csr", "-subj", "/CN=127.0.0.1"}));
+        QFile ext(d + "/leaf.ext");
+        QVERIFY(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+        ext.close();
+        QVERIFY(run("openssl",
+                    {"x509", "-req", "-in", d + "/leaf.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
+                     "-CAcreateserial", "-out", d + "/leaf.pem", "-days", "2", "-extfile", d + "/leaf.ext"}));
+        // The control interface's delay test does not see the configuration's "certificate"
+        // section in this core; the process-wide trust store does.
+        qputenv("SSL_CERT_FILE", (d + "/ca.pem").toUtf8());
+        m_delay = std::make_unique<DelayTarget>(d + "/leaf.pem", d + "/leaf.key");
+        qputenv("ORVANE_DELAY_TEST_URL", m_delay->url().toUtf8());
+
+        m_hk = std::make_unique<Upstream>(d + "/ss-hk.log", "hk-secret");
+        m_jp = std::make_unique<Upstream>(d + "/ss-jp.log", "jp-secret");
+        QFile upstreams(d + "/upstreams.json");
+        QVERIFY(upstreams.open(QIODevice::WriteOnly));
+        // every region on an upstream: a "direct" region would send the core's own probes out
+        const QString hk =
+            QStringLiteral(
+                R"([{"server":"127.0.0.1","server_port":%1,"method":"aes-256-gcm","password":"hk-secret"}])")
+                .arg(m_hk->port);
+        const QString jp =
+            QStringLiteral(
+                R"([{"server":"127.0.0.1","server_port":%1,"method":"aes-256-gcm","password":"jp-secret"}])")
+                .arg(m_jp->port);
+        upstreams.write(QStringLiteral(R"({"HK":%1,"SG":%1,"JP":%2,"US":%2})").arg(hk, jp).toUtf8());
+        upstreams.close();
+        m_backend = std::make_unique<Backend>(QStringList{"--upstreams", d + "/upstreams.json"});
+        QVERIFY2(m_backend->started(), qPrintable(m_backend->log()));
+        m_web = std::make_unique<WebServer>();
+    }
+
+    void init() {
+        m_profile = std::make_unique<CleanProfile>();
+        QFile::remove(tools() + "/calls.log");
+        m_backend->useForClient();
+        QCoro::waitFor(CacheUtils::saveSelectedRegion("OTHER"));
+        if (m_token.isEmpty()) {
+            const Json body = {{"account", "real-core-device"},
+                               {"account_key", "real-core-device"},
+                               {"account_type", "APPLE_UID"}};
+            m_token = LoginInfo::fromJson2(QCoro::waitFor(UserRequest::login(body)).data).token;
+            QVERIFY(!m_token.isEmpty());
+        }
+        HttpUtils::getInstance().interceptor().setSession({[t = m_token] { return t; }, {}});
+        startServices();
+    }
+
+    void cleanup() {
+        if (Services::isRegistered<GlobalService>() && runner().process)
+            QCoro::waitFor(runner().stop());
+        m_profile.reset();
+    }
+
+    void cleanupTestCase() {
+        m_web.reset();
+        m_backend.reset();
+        m_jp.reset();
+        m_hk.reset();
+    }
+
+    // Connect, browse through the HK and then the JP upstream, disconnect: nothing is left
+    // running and the proxy is cleared.
+    void connectBrowseSwitchAndDisconnect() {
+        QVERIFY(QCoro::waitFor(runner().start()));
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+        QVERIFY(global().isConnected());
+        QCOMPARE(proxyChanges(), (QStringList{"-setsocksfirewallproxy\tWi-Fi", "-setwebproxy\tWi-Fi",
+                                              "-setsecurewebproxy\tWi-Fi"}));
+        const qint64 pid = runner().process->processId();
+
+        // the backend's listener is replaced by ours; the control interface is ours alone
+        const Json config = Json::parse(fileText(runner().workingDir + "/config.json").toStdString());
+        QCOMPARE(config["inbounds"], Json::array({SingBoxServiceMac::replacementInbound()}));
+        QCOMPARE(config["experimental"]["clash_api"]["secret"].get<std::string>(),
+                 ClashApiService::secret().toStdString());
+
+        QVERIFY(QCoro::waitFor(runner().selectOutbound("select", "HK-auto")));
+        QCOMPARE(hello("/one"), QStringLiteral("hello /one"));
+        QVERIFY(m_hk->connectionsTo(m_web->port()) >= 1);
+        const int viaJp = m_jp->connectionsTo(m_web->port());
+
+        QVERIFY(QCoro::waitFor(runner().selectOutbound("select", "JP-auto")));
+        QCOMPARE(hello("/two"), QStringLiteral("hello /two"));
+        QVERIFY(spinUntil([&] { return m_jp->connectionsTo(m_web->port()) == viaJp + 1; }, 2000));
+
+        QCoro::waitFor(runner().stop());
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QVERIFY(!global().isConnected());
+        QVERIFY(spinUntil([&] { return !alive(pid); }, 5000));
+        QCOMPARE(proxyChanges().mid(3),
+                 (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
+                              "-setsecurewebproxystate\tWi-Fi"}));
+        QVERIFY(fileText(tools() + "/calls.log").contains("killall\tlibcore"));
+        QCOMPARE(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}), QString());
+    }
+
+    // While data flows the speed line moves; the delay test fills the table.
+    void speedsAndDelays() {
+        AppStatsController& stats = Services::find<AppStatsController>();
+        stats.start(global());
+        QStringList ups, downs;
+        stats.uploadSpeed.listen([&](const QString& v) { ups << v; });
+        stats.downloadSpeed.listen([&](const QString& v) { downs << v; });
+        QVERIFY(QCoro::waitFor(runner().start()));
+
+        QFile payload(m_dir.path() + "/payload.bin");
+        QVERIFY(payload.open(QIODevice::WriteOnly));
+        payload.write(QByteArray(1500000, 'u'));
+        payload.close();
+        QProcess upload, download;
+        const QString target = QStringLiteral("http://localhost:%1").arg(m_web->port());
+        upload.start("curl", {"-s", "-o", "/dev/null", "--limit-rate", "400k", "-x", "http://127.0.0.1:17890",
+                              "--data-binary", "@" + payload.fileName(), target + "/upload"});
+        download.start("curl", {"-s", "-o", "/dev/null", "--limit-rate", "400k", "-x",
+                                "http://127.0.0.1:17890", target + "/big/1500000"});
+        auto moving = [](const QStringList& seen) {
+            return std::any_of(seen.begin(), seen.end(),
+                               [](const QString& v) { return !v.startsWith("0.0"); });
+        };
+        QVERIFY2(spinUntil([&] { return moving(ups) && moving(downs); }, 10000),
+                 qPrintable(ups.join(" | ") + " / " + downs.join(" | ")));
+        spinUntil(
+            [&] {
+                return upload.state() == QProcess::NotRunning && download.state() == QProcess::NotRunning;
+            },
+            10000);
+
+        int delayEvents = 0;
+        global().eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++delayEvents; });
+        QCoro::waitFor(ClashApiService::urlTest());
+        QVERIFY(spinUntil([&] { return delayEvents == 1; }));
+        QVERIFY2(global().delayMap().contains("JP-auto"),
+                 qPrintable(QStringList(global().delayMap().keys()).join(",")));
+        for (int shown : global().delayMap())
+            QVERIFY(shown > 0);
+        QVERIFY(m_delay->requests >= 2);
+
+        QCoro::waitFor(runner().stop());
+        QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
+        QCOMPARE(stats.downloadSpeed(), QStringLiteral("0.00 KB/s"));
+    }
+
+    // A core that dies under us ends the connection and clears the proxy.
+    void killedCoreEndsTheConnection() {
+        QVERIFY(QCoro::waitFor(runner().start()));
+        const qint64 pid = runner().process->processId();
+        ::kill(pid_t(pid), SIGKILL);
+        QVERIFY(spinUntil([] { return global().connectionStatus() == ConnectionStatus::Stopped; }, 5000));
+        QVERIFY(!global().isConnected());
+        QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }));
+        QCOMPARE(proxyChanges().mid(3).first(), QStringLiteral("-setsocksfirewallproxystate\tWi-Fi"));
+        QVERIFY(!runner().process);
+    }
+
+    // The client went away while connected (here: its services vanish without a stop, and
+    // the core with them); the next start-up clears the proxy it left behind.
+    void crashRecordIsHonouredAtNextStartUp() {
+        QVERIFY(QCoro::waitFor(runner().start()));
+        const qint64 pid = runner().process->processId();
+        Services::clear(); // no stop, no clearing: as after a crash
+        QVERIFY(spinUntil([&] { return !alive(pid); }, 5000));
+        QCOMPARE(proxyChanges().size(), 3);
+        QVERIFY(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}).contains("Wi-Fi"));
+
+        startServices(); // the next start-up
+        QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }, 5000));
+        QCOMPARE(proxyChanges().mid(3),
+                 (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
+                              "-setsecurewebproxystate\tWi-Fi"}));
+        QVERIFY(spinUntil(
+            [] { return SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}).isEmpty(); }));
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+    }
+};
+
+QTEST_GUILESS_MAIN(RealCoreTest)
+#include "test_real_core.moc"

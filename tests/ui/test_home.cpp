@@ -1,0 +1,268 @@
+// The home page: the connection button's paths, the node strip, the notice guard, and how the
+// page looks stopped, connecting and connected.
+#include "TestSupport.h"
+#include "UiHarness.h"
+
+#include "ConnectionBtn.h"
+#include "HomePageController.h"
+#include "service/AppNotificationController.h"
+#include "service/AppStatsController.h"
+#include "service/GlobalService.h"
+#include "service/LoadingOverlay.h"
+#include "service/ServiceRegistry.h"
+#include "service/UserController.h"
+#include "storage/CacheUtils.h"
+#include "storage/SpUtil.h"
+#include "utils/AppLocalizations.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+
+using namespace testsupport;
+
+namespace {
+
+// A backend whose profile call answers with the given membership flag.
+struct ProfileServer {
+    ScriptedServer server;
+    QByteArray isVip = "1";
+    ProfileServer() {
+        server.respond([this](const QByteArray& request) -> std::optional<QByteArray> {
+            if (request.startsWith("GET /v1/auth/user"))
+                return ScriptedServer::answer(200, "application/json",
+                                              R"({"code":0,"data":{"id":"7","is_vip":)" + isVip + "}}");
+            return ScriptedServer::answer(200, "application/json", R"({"code":1404,"message":"not here"})");
+        });
+        qputenv("ORVANE_API_BASE", server.base().toUtf8());
+    }
+};
+
+GlobalService& global() { return Services::find<GlobalService>(); }
+UserController& user() { return Services::find<UserController>(); }
+
+void signIn() {
+    user().isLogin = true;
+    user().authorization = "tok-home-test-000001";
+}
+
+QString press() { return QCoro::waitFor(ConnectionBtn::instance()->handlerConnect()); }
+
+} // namespace
+
+class HomeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("ORVANE_API_BASE"); }
+
+    void stripShowsTheStoredChoice_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QVariant>("showName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("nothing stored") << "en" << QVariant() << "Auto Connect" << "ALL";
+        QTest::newRow("hong kong, english") << "en" << QVariant("中国香港,HK-auto") << "Hong Kong" << "HK";
+        QTest::newRow("hong kong, chinese") << "zh" << QVariant("中国香港,HK-auto") << "中国香港" << "HK";
+        QTest::newRow("no comma") << "en" << QVariant("Tokyo") << "" << "CN";
+        QTest::newRow("vietnamese automatic") << "vi" << QVariant("Tự động kết nối,ALL-auto") << "All" << "ALL";
+        QTest::newRow("russian automatic") << "ru" << QVariant("Авто,ALL-auto") << "All" << "ALL";
+        QTest::newRow("english automatic") << "en" << QVariant("Auto Connect,ALL-auto") << "Auto Connect" << "ALL";
+    }
+    void stripShowsTheStoredChoice() {
+        QFETCH(QString, language);
+        QFETCH(QVariant, showName);
+        QFETCH(QString, title);
+        QFETCH(QString, icon);
+        CleanProfile profile;
+        UiHarness::startServices();
+        UiHarness ui;
+        ui.setLanguage(language);
+        if (showName.isValid())
+            QCoro::waitFor(CacheUtils::setCurrentProxyShowName(showName.toString()));
+        HomePageController home;
+        QCOMPARE(home.stripTitle(), title);
+        QCOMPARE(home.stripIcon(), icon);
+    }
+
+    void connectAndDisconnect() {
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        ConnectionBtn* button = ConnectionBtn::instance();
+        QSignalSpy login(button, &ConnectionBtn::loginPageRequested);
+        QSignalSpy vip(button, &ConnectionBtn::vipPageRequested);
+
+        // signed out
+        QCOMPARE(press(), QStringLiteral("Please login first"));
+        QCOMPARE(login.size(), 1);
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+
+        // not a member: to the membership page, no core
+        signIn();
+        backend.isVip = "0";
+        QCOMPARE(press(), QString());
+        QCOMPARE(vip.size(), 1);
+        QVERIFY(!runnerLog().calls.contains("start"));
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+
+        // a member: started, the stored node selected
+        backend.isVip = "1";
+        QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("JP-auto"));
+        QCOMPARE(press(), QString());
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+        QVERIFY(runnerLog().calls.contains("select select JP-auto"));
+
+        // and off again
+        QCOMPARE(press(), QString());
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QVERIFY(runnerLog().calls.contains("stopped"));
+    }
+
+    void defaultSelectionIsAutomatic() {
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        signIn();
+        press();
+        QVERIFY(runnerLog().calls.contains("select select ALL-auto"));
+    }
+
+    void startFailuresSayWhy_data() {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("runner says no") << "" << false << "Connection failed";
+        QTest::newRow("config") << "bad config.json" << true << "VPN config error, please reset.";
+        QTest::newRow("permission") << "Permission denied" << true << "Allow VPN permission in Settings.";
+        QTest::newRow("other") << "disk full" << true << "Start failed";
+    }
+    void startFailuresSayWhy() {
+        QFETCH(QString, error);
+        QFETCH(bool, result);
+        QFETCH(QString, message);
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        signIn();
+        runnerLog().startError = error;
+        runnerLog().startResult = result;
+        QCOMPARE(press(), message);
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+    }
+
+    // The core may come up later; the button has already said so and shows "Stopped".
+    void slowStartTimesOut() {
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        signIn();
+        runnerLog().startDelayMs = ConnectionBtn::kStartTimeoutMs + 1500;
+        runnerLog().startResult = false;
+        QCOMPARE(press(), QStringLiteral("Timeout, please check network."));
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        spin(2000); // let the late start finish while its runner still exists
+    }
+
+    void failedStopKeepsStarted() {
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        signIn();
+        press();
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+        runnerLog().stopClears = false;
+        QCOMPARE(press(), QStringLiteral("Disconnection failed"));
+        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+    }
+
+    void pressesWhileBusyOnlyHint() {
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        signIn();
+        runnerLog().startDelayMs = 600;
+        auto first = ConnectionBtn::instance()->handlerConnect();
+        QVERIFY(spinUntil([] { return global().connectionStatus() == ConnectionStatus::Starting; }));
+        QCOMPARE(press(), QStringLiteral("Connecting..."));
+        QCoro::waitFor(first);
+        QCOMPARE(runnerLog().calls.count("start"), 1);
+        global().connectionStatus.set(ConnectionStatus::Stopping);
+        QCOMPARE(press(), QStringLiteral("Disconnecting..."));
+    }
+
+    // A non-member with a running core: the core stops and the expiry notice is requested.
+    void membershipCheckAtStart() {
+        CleanProfile profile;
+        ProfileServer backend;
+        backend.isVip = "0";
+        UiHarness::startServices();
+        signIn();
+        global().isConnected.set(true); // a core is up (the speed stream stays out of this test)
+        HomePageController home;
+        QSignalSpy notices(&home, &HomePageController::noticeRequested);
+        home.start();
+        QVERIFY(spinUntil([&] { return notices.size() == 1; }));
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("vipExpired"));
+        QVERIFY(runnerLog().calls.contains("stop"));
+        QVERIFY(!global().isConnected());
+        QVERIFY(!Services::find<AppNotificationController>().showVipExpired());
+    }
+
+    // One guarded notice at a time; the trial notice lets go after ten seconds.
+    void guardedNoticesDoNotStack() {
+        CleanProfile profile;
+        UiHarness::startServices();
+        HomePageController home;
+        QSignalSpy notices(&home, &HomePageController::noticeRequested);
+        home.start();
+        auto& n = Services::find<AppNotificationController>();
+        n.showTrial.set(true);
+        n.showVipExpired.set(true);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("trial"));
+        QVERIFY(!n.showTrial() && !n.showVipExpired());
+        n.forceOfflineMessage.set("signed in elsewhere");
+        n.forceOfflineMessage.set("again");
+        QCOMPARE(notices.size(), 3); // unguarded: both open
+        n.maintenanceMessage.set("   ");
+        QCOMPARE(notices.size(), 3); // blank announcements are ignored
+        QVERIFY(spinUntil([&] { return !home.dialogShowing(); }, 11000));
+        n.showVipExpired.set(true);
+        QCOMPARE(notices.last()[0].toString(), QStringLiteral("vipExpired"));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+    void screenshots() {
+        QFETCH(QString, language);
+        CleanProfile profile;
+        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        UiHarness ui;
+        ui.setLanguage(language);
+        QVERIFY(ui.loadMain());
+        ui.screenshot("home-stopped");
+        global().connectionStatus.set(ConnectionStatus::Starting);
+        ui.screenshot("home-connecting");
+        QCoro::waitFor(global().coreService->setSystemProxy());
+        QCoro::waitFor(CacheUtils::setCurrentProxyShowName("中国香港,HK-auto"));
+        QMetaObject::invokeMethod(ui.find("homePage"), "refreshStrip", Qt::DirectConnection);
+        auto& stats = Services::find<AppStatsController>();
+        stats.uploadSpeed.set("12.40 KB/s");
+        stats.downloadSpeed.set("1.32 MB/s");
+        QVERIFY(QFile::exists(ui.screenshot("home-connected")));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The interface always runs with a catalogue; English unless a test picks another.
+    auto english = AppLocalizations::lookupAppLocalizations("en");
+    QCoreApplication::installTranslator(english.get());
+    HomeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_home.moc"

@@ -1,0 +1,307 @@
+// The control client against stand-in control interfaces: speed texts, the traffic stream,
+// the delay test and selector switching, and the statistics that follow the connection.
+#include "ProxyFixtures.h"
+#include "model/Events.h"
+#include "service/AppStatsController.h"
+#include "service/ClashApiService.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace testsupport;
+using namespace proxytest;
+
+namespace {
+
+// Streams /traffic the way the core does: a chunked body, one piece whenever the test says.
+class TrafficServer {
+public:
+    TrafficServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    requests << socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: "
+                                  "chunked\r\n\r\n");
+                    m_open << socket;
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    m_open.removeAll(socket);
+                    ++disconnects;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    ~TrafficServer() {
+        for (QTcpSocket* s : m_server.findChildren<QTcpSocket*>())
+            s->disconnect();
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    void send(const QByteArray& piece) {
+        for (QTcpSocket* s : m_open)
+            s->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        spin(150); // one piece per read on the other side
+    }
+    void end() {
+        for (QTcpSocket* s : m_open) {
+            s->write("0\r\n\r\n");
+            s->disconnectFromHost();
+        }
+    }
+    bool streaming() const { return !m_open.isEmpty(); }
+
+    int connections = 0;
+    int disconnects = 0;
+    QList<QByteArray> requests;
+
+private:
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_open;
+};
+
+QString closedPortBase() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()); // closed once probe goes
+}
+
+using DelayTable = QMap<QString, int>;
+
+QByteArray bodyOf(const QByteArray& request) {
+    return request.mid(request.indexOf("\r\n\r\n") + 4);
+}
+
+} // namespace
+
+class ClashApiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        ClashApiService::setBaseUrlForTests({});
+        ClashApiService::setSecret({});
+    }
+
+    void speedTexts_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << qint64(0) << "0.0 KB/s";
+        QTest::newRow("2 KiB") << qint64(2048) << "2.0 KB/s";
+        QTest::newRow("1000 KiB stays KB") << qint64(1024000) << "1000.0 KB/s";
+        QTest::newRow("1001 KiB is MB") << qint64(1025024) << "1.0 MB/s";
+        QTest::newRow("1 GiB still MB") << qint64(1073741824) << "1024.0 MB/s";
+        QTest::newRow("1.1 GB") << qint64(1100000000) << "1.0 GB/s";
+    }
+
+    void speedTexts() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ClashApiService::getKb(bytes), text);
+    }
+
+    void delaysAreScaled_data() {
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<int>("shown"); // 0: a random value from 20 to 60
+        QTest::newRow("145") << 145 << 14;
+        QTest::newRow("6000") << 6000 << 600;
+        QTest::newRow("6001 unchanged") << 6001 << 6001;
+        QTest::newRow("0 random") << 0 << 0;
+        QTest::newRow("9 random") << 9 << 0;
+    }
+
+    void delaysAreScaled() {
+        QFETCH(int, measured);
+        QFETCH(int, shown);
+        for (int i = 0; i < 50; ++i) {
+            const int v = ClashApiService::scaleDelay(measured);
+            if (shown == 0)
+                QVERIFY2(v >= 20 && v <= 60, qPrintable(QString::number(v)));
+            else
+                QCOMPARE(v, shown);
+        }
+    }
+
+    void delayTestFillsTheTable() {
+        CleanProfile profile;
+        GlobalService& global = registerGlobal();
+        ScriptedServer core;
+        core.script({ScriptedServer::answer(200, "application/json",
+                                            R"({"ALL-auto":145,"JP-auto":7000,"SG-auto":0})")});
+        ClashApiService::setBaseUrlForTests(core.base());
+        ClashApiService::setSecret("s3cret");
+        qputenv("ORVANE_DELAY_TEST_URL", "https://delay.test/generate_204");
+        int events = 0;
+        global.eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++events; });
+
+        // disconnected: nothing is asked
+        QCoro::waitFor(ClashApiService::urlTest());
+        QVERIFY(core.requests().isEmpty());
+
+        global.isConnected.set(true);
+        QCoro::waitFor(ClashApiService::urlTest());
+        QCOMPARE(core.requests().size(), 1);
+        const QByteArray request = core.requests().first();
+        QVERIFY2(
+            request.startsWith(
+                "GET /group/select/delay?url=https%3A%2F%2Fdelay.test%2Fgenerate_204&timeout=10000 HTTP/1.1"),
+            request.constData());
+        QVERIFY(request.contains("\r\nAuthorization: Bearer s3cret\r\n"));
+        QCOMPARE(global.delayMap().value("ALL-auto"), 14);
+        QCOMPARE(global.delayMap().value("JP-auto"), 7000);
+        QVERIFY(global.delayMap().value("SG-auto") >= 20 && global.delayMap().value("SG-auto") <= 60);
+        QVERIFY(spinUntil([&] { return events == 1; }));
+        qunsetenv("ORVANE_DELAY_TEST_URL");
+    }
+
+    // A bad member ends the test; members stored before it stay, nothing is announced.
+    void delayFailuresAreLoggedNotThrown_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<DelayTable>("stored");
+        QTest::newRow("delay not an integer")
+            << ScriptedServer::answer(200, "application/json",
+                                      R"({"HK-auto":300,"JP-auto":"slow","SG-auto":500})")
+            << DelayTable{{"old", 1}, {"HK-auto", 30}};
+        QTest::newRow("not an object")
+            << ScriptedServer::answer(200, "application/json", "[1,2]") << DelayTable{{"old", 1}};
+        QTest::newRow("error status")
+            << ScriptedServer::answer(504, "application/json", R"({"message":"Timeout"})")
+            << DelayTable{{"old", 1}};
+    }
+
+    void delayFailuresAreLoggedNotThrown() {
+        QFETCH(QByteArray, answer);
+        QFETCH(DelayTable, stored);
+        CleanProfile profile;
+        GlobalService& global = registerGlobal();
+        global.isConnected.set(true);
+        global.delayMap.set({{"old", 1}});
+        ScriptedServer core;
+        core.script({answer});
+        ClashApiService::setBaseUrlForTests(core.base());
+        int events = 0;
+        global.eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++events; });
+        LogCapture log;
+        QCoro::waitFor(ClashApiService::urlTest());
+        QCOMPARE(global.delayMap(), stored);
+        QVERIFY(log.contains("urlTest error: "));
+        spin(50);
+        QCOMPARE(events, 0);
+    }
+
+    // 500 and 200 do not count; 204 does. An error is logged, another success is not.
+    void selectorSwitchRetriesUntilAccepted() {
+        ScriptedServer core;
+        core.script({ScriptedServer::answer(500, "text/plain", "boom"),
+                     ScriptedServer::answer(200, "text/plain", ""),
+                     ScriptedServer::answer(204, "text/plain", "")});
+        ClashApiService::setBaseUrlForTests(core.base());
+        ClashApiService::setSecret("s3cret");
+        LogCapture log;
+        QVERIFY(QCoro::waitFor(ClashApiService::changeSelect("JP-auto")));
+        QCOMPARE(core.requests().size(), 3);
+        for (const QByteArray& r : core.requests()) {
+            QVERIFY(r.startsWith("PUT /proxies/select HTTP/1.1"));
+            QVERIFY(r.contains("\r\nAuthorization: Bearer s3cret\r\n"));
+            QCOMPARE(Json::parse(bodyOf(r).toStdString()), Json({{"name", "JP-auto"}}));
+        }
+        QCOMPARE(log.all().count("Attempt groupTag: select outboundTag: JP-auto failed: "), 1);
+    }
+
+    void selectorSwitchWithoutCoreGivesUpAfterFiveAttempts() {
+        ClashApiService::setBaseUrlForTests(closedPortBase());
+        LogCapture log;
+        QVERIFY(!QCoro::waitFor(ClashApiService::changeSelect("HK-auto")));
+        QCOMPARE(log.all().count("Attempt groupTag: select outboundTag: HK-auto failed: "), 5);
+    }
+
+    // One chunk, one object; two objects at once or anything else is skipped without a word.
+    void trafficChunks() {
+        TrafficServer core;
+        ClashApiService::setBaseUrlForTests(core.base());
+        ClashApiService::setSecret("s3cret");
+        QStringList seen;
+        bool done = false;
+        auto subscription = QCoro::waitFor(ClashApiService::fetchTrafficStream(
+            [&](const QString& up, const QString& down) { seen << up + " " + down; }, [&] { done = true; },
+            [&](const QString&) {}));
+        QVERIFY(subscription);
+        QVERIFY(core.requests.first().startsWith("GET /traffic HTTP/1.1"));
+        QVERIFY(core.requests.first().contains("\r\nAuthorization: Bearer s3cret\r\n"));
+
+        core.send("{\"up\": 0, \"down\": 2048}\n");
+        core.send("{\"up\":1,\"down\":1}\n{\"up\":2,\"down\":2}\n");
+        core.send("hello");
+        core.send("{\"up\":\"1\",\"down\":2}\n");
+        core.send("{\"up\":1025024,\"down\":0}\n");
+        QCOMPARE(seen, (QStringList{"0.0 KB/s 2.0 KB/s", "1.0 MB/s 0.0 KB/s"}));
+
+        core.end();
+        QVERIFY(spinUntil([&] { return done; }));
+    }
+
+    void trafficWithoutCoreGivesNoSubscription() {
+        ClashApiService::setBaseUrlForTests(closedPortBase());
+        LogCapture log;
+        auto subscription = QCoro::waitFor(ClashApiService::fetchTrafficStream({}, {}, {}));
+        QVERIFY(!subscription);
+        QVERIFY(log.contains("Initial connection error: "));
+    }
+
+    // The stream runs exactly while "Started": reopened 2 s after the core closes it,
+    // closed and zeroed on "Stopped", untouched by "Starting"/"Stopping".
+    void statisticsFollowTheConnection() {
+        CleanProfile profile;
+        GlobalService& global = registerGlobal();
+        TrafficServer core;
+        ClashApiService::setBaseUrlForTests(core.base());
+        AppStatsController stats;
+        QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
+
+        stats.start(global);
+        spin(200);
+        QCOMPARE(core.connections, 0);
+
+        global.connectionStatus.trigger(ConnectionStatus::Started);
+        QVERIFY(spinUntil([&] { return core.streaming(); }));
+        core.send("{\"up\":4096,\"down\":1024}\n");
+        QCOMPARE(stats.uploadSpeed(), QStringLiteral("4.0 KB/s"));
+        QCOMPARE(stats.downloadSpeed(), QStringLiteral("1.0 KB/s"));
+
+        core.end(); // the core closed the stream while connected
+        QVERIFY(spinUntil([&] { return core.connections == 2 && core.streaming(); }, 4000));
+
+        global.connectionStatus.set(ConnectionStatus::Stopping);
+        spin(100);
+        QVERIFY(stats.isStreaming());
+        QCOMPARE(stats.uploadSpeed(), QStringLiteral("4.0 KB/s"));
+
+        global.connectionStatus.trigger(ConnectionStatus::Stopped);
+        QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
+        QCOMPARE(stats.downloadSpeed(), QStringLiteral("0.00 KB/s"));
+        QVERIFY(spinUntil([&] { return !core.streaming(); }));
+        spin(2500);
+        QCOMPARE(core.connections, 2);
+    }
+
+    // While connected and the core is not (yet) there, the stream is retried every 2 s.
+    void statisticsRetryWhileTheCoreIsAway() {
+        CleanProfile profile;
+        GlobalService& global = registerGlobal();
+        ClashApiService::setBaseUrlForTests(closedPortBase());
+        AppStatsController stats;
+        global.connectionStatus.trigger(ConnectionStatus::Started);
+        LogCapture log;
+        stats.start(global);
+        QVERIFY(spinUntil([&] { return log.all().count("Initial connection error: ") >= 2; }, 5000));
+        global.connectionStatus.trigger(ConnectionStatus::Stopped);
+        const int errors = int(log.all().count("Initial connection error: "));
+        spin(2500);
+        QCOMPARE(int(log.all().count("Initial connection error: ")), errors);
+    }
+};
+
+QTEST_GUILESS_MAIN(ClashApiTest)
+#include "test_clash_api.moc"
