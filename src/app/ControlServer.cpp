@@ -1,6 +1,8 @@
 #include "ControlServer.h"
 
+#include "ChangeProxyController.h"
 #include "ConnectionBtn.h"
+#include "service/LoadingOverlay.h"
 #include "service/AppStatsController.h"
 #include "service/ClashApiService.h"
 #include "service/GlobalService.h"
@@ -107,15 +109,40 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         const QList<ProxyNode> nodes = co_await Services::find<ProxyNodeController>().fetchProxyInfoV2();
         const QMap<QString, int> delays = global().delayMap();
         const QString selected = CacheUtils::getCurrentProxyNodeName();
-        for (const QString& tag : QStringList{QStringLiteral("ALL-auto")}) {
-            reply.lines << QStringLiteral("%1 %2").arg(tag == selected ? u'*' : u' ').arg(tag);
-        }
+        const auto mark = [&selected](const QString& tag) { return tag == selected ? QStringLiteral("*") : QStringLiteral(" "); };
+        reply.lines << mark(QStringLiteral("ALL-auto")) + QStringLiteral(" ALL-auto");
         for (const ProxyNode& node : nodes) {
             const QString tag = node.source + QStringLiteral("-auto");
             const QString delay = delays.contains(tag) ? QStringLiteral("%1 ms").arg(delays.value(tag)) : QStringLiteral("-");
-            reply.lines << QStringLiteral("%1 %2  %3  %4").arg(tag == selected ? u'*' : u' ').arg(tag, node.title, delay);
+            reply.lines << QStringLiteral("%1 %2  %3  %4").arg(mark(tag), tag, node.title, delay);
         }
         reply.exitCode = nodes.isEmpty() ? 1 : 0;
+    } else if (command == u"select") {
+        const QString tag = args.value(1);
+        QString title;
+        if (tag == u"ALL-auto") {
+            //% "Auto Connect"
+            title = qtTrId("node_auto_connect_title");
+        } else {
+            for (const ProxyNode& node : co_await Services::find<ProxyNodeController>().fetchProxyInfoV2())
+                if (node.source + QStringLiteral("-auto") == tag)
+                    title = node.title;
+        }
+        if (title.isEmpty()) {
+            reply.lines << QStringLiteral("no node %1 (see: orvane ctl nodes)").arg(tag);
+            reply.exitCode = 1;
+            co_return reply;
+        }
+        // Exactly what a tap on the node sheet does; what it tells the user is the outcome.
+        ChangeProxyController page;
+        QStringList told;
+        QObject::connect(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested, &page,
+                         [&told](LoadingOverlay::Kind, const QString& text) { told << text; });
+        co_await page.changeProxy(title, tag);
+        reply.lines << told;
+        reply.lines << QStringLiteral("status: ") + global().connectionStatus();
+        reply.lines << QStringLiteral("selected: ") + CacheUtils::getCurrentProxyNodeName();
+        reply.exitCode = CacheUtils::getCurrentProxyNodeName() == tag ? 0 : 1;
     } else if (command == u"delays") {
         co_await ClashApiService::urlTest();
         const QMap<QString, int> delays = global().delayMap();

@@ -77,6 +77,15 @@ private slots:
         QVERIFY2(out.contains("status: Started"), qPrintable(out));
         QVERIFY(runnerLog().calls.contains("select select ALL-auto"));
 
+        // the node sheet's own switch, hot while connected
+        std::tie(code, out) = ctl({"select", "ALL-auto"});
+        QCOMPARE(code, 0);
+        QVERIFY2(out.contains("Switch success") && out.contains("selected: ALL-auto"), qPrintable(out));
+        QVERIFY(runnerLog().calls.count("select select ALL-auto") >= 2);
+        std::tie(code, out) = ctl({"select", "XX-auto"});
+        QCOMPARE(code, 1);
+        QVERIFY2(out.contains("no node XX-auto"), qPrintable(out));
+
         std::tie(code, out) = ctl({"disconnect"});
         QCOMPARE(code, 0);
         QVERIFY2(out.contains("status: Stopped"), qPrintable(out));
