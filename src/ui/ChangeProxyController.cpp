@@ -39,6 +39,31 @@ void hideOverlay() { LoadingOverlay::instance().dismiss(); }
 
 void toast(const QString& text) { LoadingOverlay::instance().toast(LoadingOverlay::Kind::Plain, text); }
 
+// Points the core's selector at `tag`; when that fails the user is told, and the result is false.
+QCoro::Task<bool> selectOrSay(CoreService& core, QString tag, QString failureLog) {
+    bool selected = false;
+    QString failure;
+    try {
+        selected = co_await core.selectOutbound(ClashApiService::kSelectGroup, tag);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        qCWarning(lcUi).noquote() << failureLog + failure;
+        hideOverlay();
+        //% "Connection failed"
+        toast(qtTrId("conn_failed"));
+        co_return false;
+    }
+    if (!selected) {
+        hideOverlay();
+        //% "Connection timeout, please try again"
+        toast(qtTrId("node_timeout_retry"));
+        co_return false;
+    }
+    co_return true;
+}
+
 QString tagOf(const QString& source) { return source + ChangeProxyController::kAutoSuffix; }
 
 } // namespace
@@ -204,26 +229,9 @@ QCoro::Task<> ChangeProxyController::changeProxy(QString title, QString tag) {
         CoreService& core = *globalService.coreService;
         if (globalService.isConnected()) {
             // 5. hot switch: the running core changes its selector
-            bool selected = false;
-            QString failure;
-            try {
-                selected = co_await core.selectOutbound(ClashApiService::kSelectGroup, tag);
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-            if (!failure.isEmpty()) {
-                qCWarning(lcUi).noquote() << "macOS 热切换节点失败: " + failure;
-                hideOverlay();
-                //% "Connection failed"
-                toast(qtTrId("conn_failed"));
+            const QString failureLog = QStringLiteral("macOS 热切换节点失败: ");
+            if (!co_await selectOrSay(core, tag, failureLog))
                 co_return;
-            }
-            if (!selected) {
-                hideOverlay();
-                //% "Connection timeout, please try again"
-                toast(qtTrId("node_timeout_retry"));
-                co_return;
-            }
             ClashApiService::urlTest(); // not awaited
         } else {
             // 6.1 cold start, at most 5 s
@@ -255,24 +263,9 @@ QCoro::Task<> ChangeProxyController::changeProxy(QString title, QString tag) {
                 co_return;
             }
             // 6.5
-            bool selected = false;
-            QString failure;
-            try {
-                selected = co_await core.selectOutbound(ClashApiService::kSelectGroup, tag);
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-            if (!failure.isEmpty()) {
-                qCWarning(lcUi).noquote() << "选择节点失败: " + failure;
-                hideOverlay();
-                toast(qtTrId("conn_failed"));
+            const QString failureLog = QStringLiteral("选择节点失败: ");
+            if (!co_await selectOrSay(core, tag, failureLog))
                 co_return;
-            }
-            if (!selected) {
-                hideOverlay();
-                toast(qtTrId("node_timeout_retry"));
-                co_return;
-            }
         }
 
         // 7. completion: stored only after success

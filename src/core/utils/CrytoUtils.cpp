@@ -8,7 +8,28 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
+
+namespace {
+
+// Strict Base64 through OpenSSL: configurations run to megabytes, and Qt's decoder is several
+// times slower on them. None for anything that is not whole, padded Base64.
+std::optional<QByteArray> decodeBase64(const QByteArray& text) {
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    QByteArray out(text.size() / 4 * 3, Qt::Uninitialized);
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.constData()), int(text.size()));
+    if (n < 0)
+        return std::nullopt;
+    // EVP_DecodeBlock counts padding as zero bytes.
+    const int padding = text.endsWith("==") ? 2 : text.endsWith('=') ? 1 : 0;
+    out.truncate(n - padding);
+    return out;
+}
+
+} // namespace
 
 QString CrytoUtils::generateMd5(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
@@ -19,13 +40,10 @@ QString CrytoUtils::decryptAES(const QString& encrypted, const QString& iv) {
 }
 
 QString CrytoUtils::decryptAES(const QString& encrypted, const QString& iv, const QByteArray& key) {
-    const auto strict = QByteArray::AbortOnBase64DecodingErrors;
-    const auto ivDecoded = QByteArray::fromBase64Encoding(iv.toLatin1(), strict);
-    const auto cipherDecoded = QByteArray::fromBase64Encoding(encrypted.toLatin1(), strict);
-    if (!ivDecoded || !cipherDecoded)
+    const std::optional<QByteArray> ivBytes = decodeBase64(iv.toLatin1());
+    const std::optional<QByteArray> cipher = decodeBase64(encrypted.toLatin1());
+    if (!ivBytes || !cipher)
         throw std::runtime_error("configuration is not valid Base64");
-    const QByteArray* ivBytes = &ivDecoded.decoded;
-    const QByteArray* cipher = &cipherDecoded.decoded;
     if (key.size() != 32 || ivBytes->size() != 16)
         throw std::runtime_error("configuration key must be 32 bytes and iv 16 bytes");
 
