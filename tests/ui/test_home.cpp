@@ -160,7 +160,8 @@ private slots:
         runnerLog().startResult = false;
         QCOMPARE(press(), QStringLiteral("Timeout, please check network."));
         QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
-        spin(2000); // let the late start finish while its runner still exists
+        // the late start finishes while its runner still exists
+        QVERIFY(spinUntil([] { return runnerLog().calls.contains("start returns"); }, 15000));
     }
 
     void failedStopKeepsStarted() {
