@@ -178,7 +178,7 @@ QCoro::Task<bool> RecordingRunner::start() {
     runnerLog().calls << "start";
     if (runnerLog().startDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().startDelayMs));
-    runnerLog().calls << "start returns";
+    ++runnerLog().startsReturned;
     if (!runnerLog().startError.isEmpty())
         throw std::runtime_error(runnerLog().startError.toStdString());
     if (runnerLog().startResult)

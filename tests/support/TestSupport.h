@@ -102,6 +102,7 @@ struct RunnerLog {
     int stopDelayMs = 0;
     QString startError;     // start throws this when set
     bool stopClears = true; // a stop that leaves the proxy set when false
+    int startsReturned = 0; // starts that have come back (late ones included)
     RecordingRunner* current = nullptr;
 };
 RunnerLog& runnerLog();

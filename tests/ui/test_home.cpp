@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(press(), QStringLiteral("Timeout, please check network."));
         QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
         // the late start finishes while its runner still exists
-        QVERIFY(spinUntil([] { return runnerLog().calls.contains("start returns"); }, 15000));
+        QVERIFY(spinUntil([] { return runnerLog().startsReturned == 1; }, 15000));
     }
 
     void failedStopKeepsStarted() {
