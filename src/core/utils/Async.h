@@ -19,17 +19,10 @@ signals:
     void fired();
 };
 
-// A Wakeup that outlives the signal delivery resuming its awaiter: the coroutine resumes from
-// inside the Wakeup's own event handling, so it must not be destroyed there and then.
-// Anything still wired to it falls silent at once.
-struct LaterDelete {
-    void operator()(QObject* o) const {
-        o->blockSignals(true);
-        o->deleteLater();
-    }
-};
-using WakeupPtr = std::unique_ptr<Wakeup, LaterDelete>;
-inline WakeupPtr makeWakeup() { return WakeupPtr(new Wakeup); }
+// Deleting the Wakeup as soon as its awaiter has resumed also drops any second wake-up already
+// queued for it, which would otherwise resume a coroutine that has moved on.
+using WakeupPtr = std::unique_ptr<Wakeup>;
+inline WakeupPtr makeWakeup() { return std::make_unique<Wakeup>(); }
 
 // Waits for `task` at most `limit`. None when the limit passed first; the task itself runs on
 // to completion either way. An exception of the task reaches the caller.
