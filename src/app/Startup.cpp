@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "FirstFrame.h"
 #include "Shell.h"
 #include "Tray.h"
 #include "service/AppServices.h"
@@ -73,5 +74,9 @@ QCoro::Task<> startApplication(Application& app) {
     app.control->listen();
 
     setWindow(app.window);
+    if (qEnvironmentVariableIsSet("ORVANE_START_HIDDEN"))
+        app.window->hide(); // as after the tray's "Hide"; used to measure the idle cost
+    if (qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME"))
+        reportFirstFrame(app.window);
     qCInfo(lcApp) << "start-up complete";
 }
