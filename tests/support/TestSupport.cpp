@@ -139,6 +139,8 @@ ScriptedServer::~ScriptedServer() = default;
 
 QString ScriptedServer::base() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->server.serverPort()); }
 
+int ScriptedServer::port() const { return d->server.serverPort(); }
+
 void ScriptedServer::script(QList<std::optional<QByteArray>> responses) {
     d->responses = std::move(responses);
     d->next = 0;

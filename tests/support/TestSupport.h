@@ -80,6 +80,7 @@ public:
     ScriptedServer();
     ~ScriptedServer();
     QString base() const;
+    int port() const;
     void script(QList<std::optional<QByteArray>> responses);
     // Answers by looking at each raw request instead of a fixed script.
     void respond(std::function<std::optional<QByteArray>(const QByteArray& request)> responder);

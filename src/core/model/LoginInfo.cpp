@@ -4,14 +4,11 @@
 
 namespace {
 
+// The login record's date-times are shown in local time.
 std::optional<QDateTime> localDateTime(const Json& j, const char* key) {
-    auto text = json::optText(j, key);
-    if (!text)
-        return std::nullopt;
-    return Dates::parseIso(*text).toLocalTime();
+    auto dt = Dates::optional(j, key);
+    return dt ? std::optional(dt->toLocalTime()) : std::nullopt;
 }
-
-Json isoOrNull(const std::optional<QDateTime>& dt) { return dt ? Json(toStd(Dates::toIso(*dt))) : Json(nullptr); }
 
 } // namespace
 
@@ -41,9 +38,9 @@ Json LoginInfo::toJson() const {
     j["nickname"] = toStd(username);
     j["account"] = toStd(account);
     j["is_vip"] = is_vip;
-    j["expiration_at"] = isoOrNull(expiration_at);
+    j["expiration_at"] = Dates::isoOrNull(expiration_at);
     j["status"] = status;
-    j["create_at"] = isoOrNull(create_at);
+    j["create_at"] = Dates::isoOrNull(create_at);
     j["token"] = toStd(token);
     j["is_login_uid"] = is_login_uid;
     j["device_count"] = device_count;

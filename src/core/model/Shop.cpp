@@ -63,8 +63,7 @@ Order Order::fromJson(const Json& j) {
     o.totalAmount = json::optInteger(j, "total_amount");
     o.payStatus = json::optText(j, "pay_status");
     o.reallyAmount = json::optInteger(j, "really_amount");
-    if (auto created = json::optText(j, "created_at"))
-        o.createdAt = Dates::parseIso(*created);
+    o.createdAt = Dates::optional(j, "created_at");
     return o;
 }
 

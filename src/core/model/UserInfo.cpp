@@ -2,17 +2,6 @@
 
 #include "utils/Dates.h"
 
-namespace {
-
-std::optional<QDateTime> dateTime(const Json& j, const char* key) {
-    auto text = json::optText(j, key);
-    return text ? std::optional(Dates::parseIso(*text)) : std::nullopt;
-}
-
-Json isoOrNull(const std::optional<QDateTime>& dt) { return dt ? Json(toStd(Dates::toIso(*dt))) : Json(nullptr); }
-
-} // namespace
-
 UserInfo UserInfo::fromJson(const Json& j) {
     if (!j.is_object())
         throw std::invalid_argument("profile is not a JSON object");
@@ -20,11 +9,11 @@ UserInfo UserInfo::fromJson(const Json& j) {
     u.id = json::optText(j, "id");
     u.username = json::optText(j, "username");
     u.is_vip = json::optInteger(j, "is_vip");
-    u.expiration_at = dateTime(j, "expiration_at");
-    u.login_at = dateTime(j, "login_at");
+    u.expiration_at = Dates::optional(j, "expiration_at");
+    u.login_at = Dates::optional(j, "login_at");
     u.state = json::optInteger(j, "state");
-    u.create_at = dateTime(j, "create_at");
-    u.update_at = dateTime(j, "update_at");
+    u.create_at = Dates::optional(j, "create_at");
+    u.update_at = Dates::optional(j, "update_at");
     u.show_id = json::optText(j, "show_id");
     u.is_ignore_check = json::integer(j, "is_ignore_check", 0);
     u.is_kol = json::integer(j, "is_kol", 0);
@@ -40,11 +29,11 @@ Json UserInfo::toJson() const {
     j["id"] = json::orNull(id);
     j["username"] = json::orNull(username);
     j["is_vip"] = json::orNull(is_vip);
-    j["expiration_at"] = isoOrNull(expiration_at);
-    j["login_at"] = isoOrNull(login_at);
+    j["expiration_at"] = Dates::isoOrNull(expiration_at);
+    j["login_at"] = Dates::isoOrNull(login_at);
     j["state"] = json::orNull(state);
-    j["create_at"] = isoOrNull(create_at);
-    j["update_at"] = isoOrNull(update_at);
+    j["create_at"] = Dates::isoOrNull(create_at);
+    j["update_at"] = Dates::isoOrNull(update_at);
     j["show_id"] = json::orNull(show_id);
     j["is_ignore_check"] = is_ignore_check;
     j["is_kol"] = is_kol;

@@ -57,40 +57,20 @@ bool run(const QString& program, const QStringList& args) {
 class WebServer {
 public:
     WebServer() {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
-                    *buffer += socket->readAll();
-                    const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-                    if (headEnd < 0)
-                        return;
-                    qsizetype length = 0;
-                    for (const QByteArray& line : buffer->left(headEnd).split('\n'))
-                        if (line.toLower().startsWith("content-length:"))
-                            length = line.mid(15).trimmed().toLongLong();
-                    if (buffer->size() < headEnd + 4 + length)
-                        return;
-                    const QByteArray path = buffer->split(' ').value(1);
-                    QByteArray body = "ok";
-                    if (path.startsWith("/big"))
-                        body = QByteArray(path.mid(5).toInt(), 'x');
-                    else if (buffer->startsWith("GET"))
-                        body = "hello " + path;
-                    buffer->clear();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        m_server.respond([](const QByteArray& request) -> std::optional<QByteArray> {
+            const QByteArray path = request.split(' ').value(1);
+            QByteArray body = "ok";
+            if (path.startsWith("/big"))
+                body = QByteArray(path.mid(5).toInt(), 'x');
+            else if (request.startsWith("GET"))
+                body = "hello " + path;
+            return ScriptedServer::answer(200, "text/plain", body);
         });
     }
-    int port() const { return m_server.serverPort(); }
+    int port() const { return m_server.port(); }
 
 private:
-    QTcpServer m_server;
+    ScriptedServer m_server;
 };
 
 // The delay-test target: https on loopback, 204 after 20 ms (the core counts 0 ms as failure).
