@@ -1,11 +1,13 @@
 // The start-up baseline: an empty Qt Quick window with one animated rectangle, reporting its
-// first frame exactly as the client does.
+// first frame exactly as the client does, on the renderer the client would choose.
 #include "FirstFrame.h"
+#include "Renderer.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
 int main(int argc, char* argv[]) {
+    chooseRenderer();
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData(R"(

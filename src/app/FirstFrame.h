@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
-#include <utility>
+#include <memory>
 
 // For the start-up benchmark (ORVANE_REPORT_FIRST_FRAME): prints "first-frame <ms since the
-// process started> <resident KiB>" when the window's first frame is on screen. Header-only so
+// process started> <resident KiB>" when the window's first frame is on screen (and the client
+// "home-frame …" when the application root's is). Header-only so
 // that the benchmark's empty baseline window measures exactly the same way.
 
 inline qint64 processMilliseconds() {
@@ -33,12 +34,12 @@ inline QByteArray residentKiB() {
     return "0";
 }
 
-inline void reportFirstFrame(QQuickWindow* window) {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        static bool done = false;
-        if (std::exchange(done, true))
-            return;
-        std::printf("first-frame %lld %s\n", static_cast<long long>(processMilliseconds()), residentKiB().constData());
+// Prints "<label> <ms since the process started> <resident KiB>" after the window's next frame.
+inline void reportFirstFrame(QQuickWindow* window, const char* label = "first-frame") {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, label] {
+        QObject::disconnect(*connection);
+        std::printf("%s %lld %s\n", label, static_cast<long long>(processMilliseconds()), residentKiB().constData());
         std::fflush(stdout);
     });
 }

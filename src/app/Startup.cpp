@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Assets.h"
 #include "FirstFrame.h"
 #include "Shell.h"
 #include "Tray.h"
@@ -41,6 +42,25 @@ void setWindow(QQuickWindow* window) {
 }
 
 QCoro::Task<> startApplication(Application& app) {
+    const bool reportFrames = qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME");
+
+    // The window comes first and shows the home page's background while the services start.
+    app.engine = std::make_unique<QQmlApplicationEngine>();
+    app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
+    if (app.engine->rootObjects().isEmpty()) {
+        qCCritical(lcUi) << "the window could not be created";
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    app.window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().constFirst());
+    Shell::instance()->setWindow(app.window);
+    if (reportFrames)
+        reportFirstFrame(app.window, "first-frame");
+    setWindow(app.window);
+    if (qEnvironmentVariableIsSet("ORVANE_START_HIDDEN"))
+        app.window->hide(); // as after the tray's "Hide"; used to measure the idle cost
+
     co_await initAppService();
 
     // The interface follows the system's languages; the stored choice applies to the tray only.
@@ -55,28 +75,16 @@ QCoro::Task<> startApplication(Application& app) {
 
     std::shared_ptr<QTranslator> trayCatalogue =
         AppLocalizations::trayCatalogue(SpUtil::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
-
-    app.engine = std::make_unique<QQmlApplicationEngine>();
-    app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
-    if (app.engine->rootObjects().isEmpty()) {
-        qCCritical(lcUi) << "the window could not be created";
-        QCoreApplication::exit(1);
-        co_return;
-    }
-    app.window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().constFirst());
-    Shell::instance()->setWindow(app.window);
-
     app.tray = std::make_unique<AppTray>(app.window);
     co_await app.tray->initSystemTray(trayCatalogue);
 
     app.control = std::make_unique<ControlServer>();
     app.control->listen();
 
-    setWindow(app.window);
-    if (qEnvironmentVariableIsSet("ORVANE_START_HIDDEN"))
-        app.window->hide(); // as after the tray's "Hide"; used to measure the idle cost
-    if (qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME"))
-        reportFirstFrame(app.window);
+    // The root's texts need the embedded fonts; the background alone did not.
+    Assets::registerFonts();
+    Shell::instance()->setRootReady();
+    if (reportFrames)
+        reportFirstFrame(app.window, "home-frame");
     qCInfo(lcApp) << "start-up complete";
 }

@@ -8,7 +8,7 @@
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "Assets.h"
+#include "Renderer.h"
 
 #include <csignal>
 #include <sys/socket.h>
@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     Log::install();
     quitOnSignals(qapp);
-    Assets::registerFonts();
+    chooseRenderer();
 
     Application app;
     startApplication(app); // runs on the event loop

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <utility>
+
 
 namespace {
 Shell* current = nullptr;
@@ -37,6 +39,12 @@ void Shell::setWindow(QQuickWindow* window) {
     connect(window, &QWindow::visibilityChanged, this, &Shell::updateAnimations);
     connect(window, &QWindow::visibleChanged, this, &Shell::updateAnimations);
     updateAnimations();
+}
+
+void Shell::setRootReady() {
+    if (std::exchange(m_rootReady, true))
+        return;
+    emit rootReadyChanged();
 }
 
 void Shell::updateAnimations() {

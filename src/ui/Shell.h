@@ -13,6 +13,7 @@ class Shell : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool animationsRunning READ animationsRunning NOTIFY animationsRunningChanged)
+    Q_PROPERTY(bool rootReady READ rootReady NOTIFY rootReadyChanged)
     Q_PROPERTY(int topInset READ topInset CONSTANT)
     Q_PROPERTY(int toastMs READ toastMs CONSTANT)
     Q_PROPERTY(int overlayRadius READ overlayRadius CONSTANT)
@@ -27,6 +28,9 @@ public:
     void setWindow(QQuickWindow* window);
 
     bool animationsRunning() const { return m_animationsRunning; }
+    // Set once start-up has readied the services: the window then loads the application root.
+    bool rootReady() const { return m_rootReady; }
+    void setRootReady();
     int topInset() const { return 46; }
     int toastMs() const;
     int overlayRadius() const;
@@ -49,6 +53,7 @@ public:
 
 signals:
     void animationsRunningChanged();
+    void rootReadyChanged();
     void toastRequested(int kind, const QString& text);
     void spinnerRequested(const QString& text);
     void dismissRequested();
@@ -59,4 +64,5 @@ private:
 
     QQuickWindow* m_window = nullptr;
     bool m_animationsRunning = false;
+    bool m_rootReady = false;
 };

@@ -1,5 +1,8 @@
 #include "UiHarness.h"
 
+#include "Renderer.h"
+#include "Shell.h"
+
 #include "TestSupport.h"
 #include "service/AppServices.h"
 #include "service/GlobalService.h"
@@ -18,6 +21,7 @@ Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 namespace testsupport {
 
 UiHarness::UiHarness() : m_engine(std::make_unique<QQmlApplicationEngine>()) {
+    chooseRenderer(); // as the client does
     Assets::registerFonts();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setLanguage(QStringLiteral("en"));
@@ -55,6 +59,7 @@ QQuickWindow* UiHarness::loadMain() {
     if (m_engine->rootObjects().isEmpty())
         return nullptr;
     m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    Shell::instance()->setRootReady();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         qWarning() << "window not exposed";

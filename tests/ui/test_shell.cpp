@@ -33,8 +33,8 @@ QPalette paletteWithWindow(QColor window) {
     return p;
 }
 
-bool popupOpen(UiHarness& ui, const char* property) {
-    QObject* popup = ui.engine().rootObjects().constFirst()->property(property).value<QObject*>();
+bool popupOpen(UiHarness& ui, const char* name) {
+    QObject* popup = ui.find(QString::fromLatin1(name));
     return popup && popup->property("opened").toBool();
 }
 

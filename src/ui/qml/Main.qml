@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Orvane
 
-// The one window: every page lives in the stack, dialogs above it, the loading overlay above all.
+// The one window. It appears at once with the home page's background; the application root
+// (pages, dialogs, the loading overlay) is loaded into it when start-up has readied the
+// services it needs.
 Window {
     id: root
     width: 390
@@ -11,56 +11,18 @@ Window {
     color: ColorUtils.bgColor
     title: Shell.appName
 
-    property alias stack: stack
-    property alias consentDialog: consentDialog
-    property alias updateDialog: updateDialog
-    property bool consentChecked: false
+    readonly property Item app: content.item
 
-    // A tap nothing else handles takes the focus away from any text field.
-    MouseArea {
+    HomeBackdrop {
         anchors.fill: parent
-        onPressed: mouse => {
-            root.contentItem.forceActiveFocus()
-            mouse.accepted = false
-        }
+        animated: false
+        visible: content.status !== Loader.Ready
     }
 
-    StackView {
-        id: stack
+    Loader {
+        id: content
         anchors.fill: parent
-        initialItem: HomePage {}
-    }
-
-    ConsentDialog {
-        id: consentDialog
-        objectName: "consentDialog"
-        blurSource: stack
-        onOpenDocument: document => stack.push(agreementPage, { document: document })
-    }
-
-    UpdateDialog {
-        id: updateDialog
-        objectName: "updateDialog"
-    }
-
-    Component {
-        id: agreementPage
-        AgreementPage {}
-    }
-
-    LoadingOverlay {}
-
-    Connections {
-        target: Shell
-        function onUpdatePromptRequested() { updateDialog.open() }
-    }
-
-    // The consent check runs once per process, after the first frame is on screen.
-    onFrameSwapped: {
-        if (consentChecked)
-            return
-        consentChecked = true
-        if (Shell.consentNeeded())
-            consentDialog.open()
+        active: Shell.rootReady
+        source: "AppRoot.qml"
     }
 }

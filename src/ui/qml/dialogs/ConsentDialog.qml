@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Orvane
 
 // First-launch consent. Its texts are fixed and shown as written in every language.
@@ -19,9 +18,9 @@ Popup {
     closePolicy: Popup.NoAutoClose
 
     Overlay.modal: Item {
-        FastBlur {
+        Backdrop {
             anchors.fill: parent
-            source: ShaderEffectSource { sourceItem: dialog.blurSource; live: true }
+            sourceItem: dialog.blurSource
             radius: 40
         }
         Rectangle { anchors.fill: parent; color: "#99000000" }

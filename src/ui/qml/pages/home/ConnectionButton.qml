@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Shapes
 import Orvane
 
 // The big round button. Its look follows the connection status; a press goes to the controller.
@@ -22,53 +22,86 @@ Item {
         ringCount: 3
     }
 
-    // The idle shimmer: a bright band sweeping across the circle now and then.
+    // The idle shimmer: a bright band sweeping across the circle now and then. A sweep takes the
+    // value v from -2 to 2 in 5 s (ease in-out), but the band is on the disc only while v is
+    // between -0.3 and 1.3, about 1.2 s of it: frames are drawn only then, so the idle button
+    // costs almost nothing.
     Item {
         id: shimmer
         anchors.fill: parent
         visible: root.status === "Stopped"
         property real v: -2
-        Rectangle { id: disc; anchors.fill: parent; radius: width / 2; visible: false }
-        LinearGradient {
+        property double sweepStart: 0 // wall-clock start of the running sweep, 0 for none
+        readonly property int duration: 5000
+        readonly property bool allowed: root.visible && root.status === "Stopped" && Shell.animationsRunning
+
+        Shape {
             anchors.fill: parent
-            source: disc
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: Math.max(shimmer.v - 0.3, 0); color: "transparent" }
-                GradientStop { position: Math.max(shimmer.v - 0.2, 0); color: Qt.rgba(1, 1, 1, 0.0) }
-                GradientStop { position: Math.max(shimmer.v - 0.1, 0); color: Qt.rgba(1, 1, 1, 0.3) }
-                GradientStop { position: Math.max(shimmer.v, 0); color: Qt.rgba(1, 1, 1, 0.6) }
-                GradientStop { position: Math.min(shimmer.v + 0.1, 1); color: Qt.rgba(1, 1, 1, 0.3) }
-                GradientStop { position: Math.min(shimmer.v + 0.2, 1); color: Qt.rgba(1, 1, 1, 0.0) }
-                GradientStop { position: Math.min(shimmer.v + 0.3, 1); color: "transparent" }
-                GradientStop { position: 1.0; color: "transparent" }
+            ShapePath {
+                strokeColor: "transparent"
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: shimmer.width; y2: shimmer.height
+                    GradientStop { position: 0.0; color: "transparent" }
+                    GradientStop { position: Math.max(shimmer.v - 0.3, 0); color: "transparent" }
+                    GradientStop { position: Math.max(shimmer.v - 0.2, 0); color: Qt.rgba(1, 1, 1, 0.0) }
+                    GradientStop { position: Math.max(shimmer.v - 0.1, 0); color: Qt.rgba(1, 1, 1, 0.3) }
+                    GradientStop { position: Math.max(shimmer.v, 0); color: Qt.rgba(1, 1, 1, 0.6) }
+                    GradientStop { position: Math.max(Math.min(shimmer.v + 0.1, 1), 0); color: Qt.rgba(1, 1, 1, 0.3) }
+                    GradientStop { position: Math.max(Math.min(shimmer.v + 0.2, 1), 0); color: Qt.rgba(1, 1, 1, 0.0) }
+                    GradientStop { position: Math.max(Math.min(shimmer.v + 0.3, 1), 0); color: "transparent" }
+                    GradientStop { position: 1.0; color: "transparent" }
+                }
+                PathAngleArc {
+                    centerX: shimmer.width / 2; centerY: shimmer.height / 2
+                    radiusX: Math.min(shimmer.width, shimmer.height) / 2; radiusY: radiusX
+                    startAngle: 0; sweepAngle: 360
+                }
             }
         }
-        NumberAnimation {
-            id: sweep
-            target: shimmer
-            property: "v"
-            from: -2
-            to: 2
-            duration: 5000
-            easing.type: Easing.InOutQuad
-            onFinished: shimmer.v = -2
+
+        // v after `ms` of a sweep, and the time at which a sweep reaches `v`
+        function valueAt(ms) {
+            const x = Math.min(Math.max(ms / duration, 0), 1)
+            const e = x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x)
+            return -2 + 4 * e
         }
-        readonly property bool allowed: root.visible && root.status === "Stopped" && Shell.animationsRunning
+        function timeOf(value) {
+            const e = (value + 2) / 4
+            return duration * (e < 0.5 ? Math.sqrt(e / 2) : 1 - Math.sqrt((1 - e) / 2))
+        }
+        function startSweep() {
+            sweepStart = Date.now()
+            step()
+        }
+        function step() {
+            const elapsed = Date.now() - sweepStart
+            if (elapsed >= duration) { // run complete: back to the start
+                sweepStart = 0
+                v = -2
+                return
+            }
+            v = valueAt(elapsed)
+            if (v < -0.3)
+                frame.interval = Math.max(16, timeOf(-0.3) - elapsed)
+            else if (v <= 1.3)
+                frame.interval = 33
+            else
+                frame.interval = Math.max(16, duration - elapsed)
+            frame.restart()
+        }
+        Timer { id: frame; onTriggered: shimmer.step() }
         Timer {
             interval: 500
             running: shimmer.allowed
-            onTriggered: sweep.restart()
+            onTriggered: shimmer.startSweep()
         }
         Timer {
             interval: 3000
             repeat: true
             running: shimmer.allowed
-            onTriggered: if (!sweep.running) sweep.restart()
+            onTriggered: if (shimmer.sweepStart === 0) shimmer.startSweep()
         }
-        onAllowedChanged: if (!allowed) { sweep.stop(); shimmer.v = -2 }
+        onAllowedChanged: if (!allowed) { frame.stop(); sweepStart = 0; v = -2 }
     }
 
     // The button proper.
@@ -99,29 +132,22 @@ Item {
             Item {
                 anchors.fill: parent
                 visible: root.status === "Started"
-                DropShadow {
-                    anchors.fill: startedDisc
-                    source: startedDisc
-                    verticalOffset: 5
-                    radius: 10
-                    spread: 0.3
+                SoftShadow {
                     color: Qt.rgba(0.2, 0.8, 0.4, 0.3)
+                    spread: 3
+                    blur: 10
+                    offsetY: 5
                 }
                 Rectangle {
-                    id: startedDisc
                     anchors.fill: parent
                     radius: width / 2
                     color: ColorUtils.surfaceColor
-                    Image {
-                        id: startGlyph
+                    TintedImage {
                         anchors.fill: parent
                         anchors.margins: 0.1 * root.s
                         source: "qrc:/assets/images/start_btn.png"
-                        fillMode: Image.PreserveAspectFit
-                        smooth: true
-                        visible: false
+                        color: ColorUtils.priColor
                     }
-                    ColorOverlay { anchors.fill: startGlyph; source: startGlyph; color: ColorUtils.priColor }
                 }
             }
 
@@ -129,17 +155,14 @@ Item {
             Item {
                 anchors.fill: parent
                 visible: root.status === "Stopped"
-                DropShadow {
-                    anchors.fill: stoppedDisc
-                    source: stoppedDisc
-                    horizontalOffset: 1
-                    verticalOffset: 1
-                    radius: 10
-                    spread: 0.25
+                SoftShadow {
                     color: ColorUtils.priColor
+                    spread: 5
+                    blur: 10
+                    offsetX: 1
+                    offsetY: 1
                 }
                 Rectangle {
-                    id: stoppedDisc
                     anchors.fill: parent
                     radius: width / 2
                     color: ColorUtils.surfaceColor
@@ -149,9 +172,10 @@ Item {
                         anchors.rightMargin: 20
                         anchors.bottomMargin: 20
                         source: "qrc:/assets/images/home/home_btn.png"
+                        // decoded at the size shown: nothing to rescale when the shimmer redraws
+                        sourceSize.width: width * Screen.devicePixelRatio
                         fillMode: Image.PreserveAspectFit
                         smooth: true
-                        mipmap: true
                     }
                 }
             }

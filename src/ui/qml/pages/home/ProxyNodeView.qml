@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Orvane
 
 // The node strip: the current choice and the way into node selection.
@@ -33,14 +32,11 @@ AbstractButton {
                 radius: width / 2
                 color: ColorUtils.priColor
                 visible: strip.flagCode === "ALL"
-                Image {
-                    id: globe
+                TintedImage {
                     anchors.fill: parent
                     source: "qrc:/assets/images/lan.jpg"
-                    visible: false
+                    circular: true
                 }
-                Rectangle { id: mask; anchors.fill: parent; radius: width / 2; visible: false }
-                OpacityMask { anchors.fill: parent; source: globe; maskSource: mask }
             }
             CountryFlag {
                 anchors.centerIn: parent

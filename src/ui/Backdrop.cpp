@@ -1,0 +1,68 @@
+#include "Backdrop.h"
+
+#include <QPainter>
+#include <QQuickItemGrabResult>
+
+#include <algorithm>
+
+Backdrop::Backdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void Backdrop::setSourceItem(QQuickItem* item) {
+    if (item == m_source)
+        return;
+    m_source = item;
+    emit sourceItemChanged();
+    capture();
+}
+
+void Backdrop::setRadius(int radius) {
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    capture();
+}
+
+void Backdrop::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    capture();
+}
+
+void Backdrop::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if ((change == ItemVisibleHasChanged && value.boolValue) || change == ItemSceneChange)
+        capture();
+}
+
+void Backdrop::capture() {
+    if (!isComponentComplete() || !isVisible() || !m_source || !m_source->window())
+        return;
+    const QSharedPointer<QQuickItemGrabResult> grab = m_source->grabToImage();
+    if (!grab)
+        return;
+    QPointer<Backdrop> self(this);
+    connect(grab.data(), &QQuickItemGrabResult::ready, this, [self, grab] {
+        if (!self)
+            return;
+        self->m_still = blurred(grab->image(), self->m_radius);
+        self->update();
+    });
+}
+
+QImage Backdrop::blurred(const QImage& image, int radius) {
+    if (image.isNull() || radius <= 1)
+        return image;
+    // Each halving averages neighbouring pixels; scaling back up smoothly spreads them again.
+    const int factor = std::clamp(radius / 2, 2, 32);
+    const QSize small = (image.size() / factor).expandedTo(QSize(1, 1));
+    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(small / 2 + QSize(1, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void Backdrop::paint(QPainter* painter) {
+    if (m_still.isNull())
+        return;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(0, 0, width(), height()), m_still);
+}

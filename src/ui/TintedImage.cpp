@@ -1,0 +1,88 @@
+#include "TintedImage.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+namespace {
+
+// "qrc:/x" and ":/x" both name the embedded file ":/x".
+QString resourcePath(const QUrl& url) {
+    if (url.scheme() == u"qrc")
+        return QLatin1Char(':') + url.path();
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+} // namespace
+
+TintedImage::TintedImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &QQuickItem::widthChanged, this, &TintedImage::invalidate);
+    connect(this, &QQuickItem::heightChanged, this, &TintedImage::invalidate);
+}
+
+void TintedImage::setSource(const QUrl& source) {
+    if (source == m_source)
+        return;
+    m_source = source;
+    invalidate();
+    emit sourceChanged();
+}
+
+void TintedImage::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    invalidate();
+    emit colorChanged();
+}
+
+void TintedImage::setCircular(bool circular) {
+    if (circular == m_circular)
+        return;
+    m_circular = circular;
+    invalidate();
+    emit circularChanged();
+}
+
+void TintedImage::invalidate() {
+    m_cache = QImage();
+    update();
+}
+
+QImage TintedImage::render(const QString& path, QSize size, const QColor& color, bool circular) {
+    QImage picture(path);
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (color.isValid()) {
+        QPainter tint(&picture);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(picture.rect(), color);
+    }
+    if (!circular)
+        return picture;
+    QImage round(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter clip(&round);
+    clip.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(round.rect()));
+    clip.setClipPath(circle);
+    clip.drawImage(0, 0, picture);
+    return round;
+}
+
+void TintedImage::paint(QPainter* painter) {
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (size() * ratio).toSize();
+    if (m_cache.isNull()) {
+        m_cache = render(resourcePath(m_source), pixels, m_color, m_circular);
+        m_cache.setDevicePixelRatio(ratio);
+    }
+    if (m_cache.isNull())
+        return;
+    const QSizeF shown = m_cache.deviceIndependentSize();
+    painter->drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), m_cache);
+}
