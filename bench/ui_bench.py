@@ -3,7 +3,8 @@
 
   start-up to first frame and RSS after it: client vs an empty Qt Quick window (offscreen and
   on the X display this runs under); idle CPU over 60 s on the home page, window shown and
-  hidden; press-to-"Started" (orvane ctl connect) vs bare `libcore run` to control-ready.
+  hidden; press-to-"Started" (a "connect" over the terminal-control socket until "status" reads
+  "Started") vs bare `libcore run` to control-ready.
 
 Run under a display:  xvfb-run -a python3 bench/ui_bench.py build
 """
@@ -13,6 +14,7 @@ build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 bin_dir = os.path.join(build, "bin")
 runs = int(os.environ.get("BENCH_RUNS", "5"))
+idle_seconds = int(os.environ.get("BENCH_IDLE_SECONDS", "60"))
 
 
 def start_backend(data):
@@ -43,15 +45,19 @@ def client_env(base, platform, profile):
     return env
 
 
-def first_frame(cmd, env):
+def first_frame(cmd, env, labels=("first-frame",)):
+    """Runs cmd until it has reported each label; returns {label: (ms, RSS KiB)}."""
     env = dict(env, ORVANE_REPORT_FIRST_FRAME="1")
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
+    seen = {}
     for line in p.stdout:
-        if line.startswith("first-frame"):
-            _, ms, rss = line.split()
-            p.terminate(); p.wait(10)
-            return int(ms), int(rss)
-    raise RuntimeError("no first frame from %s" % cmd[0])
+        parts = line.split()
+        if len(parts) == 3 and parts[0] in labels:
+            seen[parts[0]] = (int(parts[1]), int(parts[2]))
+            if len(seen) == len(labels):
+                p.terminate(); p.wait(10)
+                return seen
+    raise RuntimeError("no %s from %s" % (labels, cmd[0]))
 
 
 def cpu_seconds(pid):
@@ -60,7 +66,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def idle_cpu(env, hidden, seconds=60):
+def idle_cpu(env, hidden, seconds):
     env = dict(env, ORVANE_REPORT_FIRST_FRAME="1")
     if hidden:
         env["ORVANE_START_HIDDEN"] = "1"
@@ -78,6 +84,36 @@ def idle_cpu(env, hidden, seconds=60):
     return 100.0 * (c1 - c0) / (t1 - t0)
 
 
+def ctl(env, command):
+    """One terminal-control exchange over the client's socket, without starting `orvane ctl`."""
+    with socket.socket(socket.AF_UNIX) as s:
+        s.connect(os.path.join(env["XDG_RUNTIME_DIR"], "orvane-ctl.sock"))
+        s.sendall(command.encode() + b"\n")
+        out = b""
+        while True:
+            chunk = s.recv(4096)
+            if not chunk:
+                return out.decode()
+            out += chunk
+
+
+def press_to_started(env):
+    """Sends "connect" and polls "status" until it reads "Started": the moment the button would
+    show it. The press itself goes on (system proxy, selector, delay test) after that."""
+    import threading
+    result = {}
+    presser = threading.Thread(target=lambda: result.update(out=ctl(env, "connect")))
+    t = time.monotonic()
+    presser.start()
+    while "status: Started" not in ctl(env, "status"):
+        if not presser.is_alive() and "status: Started" not in result.get("out", ""):
+            raise RuntimeError("connect failed: " + result.get("out", ""))
+        time.sleep(0.002)
+    elapsed = (time.monotonic() - t) * 1000
+    presser.join()
+    return elapsed
+
+
 def control_ready(port=33564, timeout=10.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -88,7 +124,7 @@ def control_ready(port=33564, timeout=10.0):
                     return True
         except OSError:
             pass
-        time.sleep(0.005)
+        time.sleep(0.002)
     return False
 
 
@@ -101,38 +137,35 @@ def main():
             client, empty = [], []
             for i in range(runs):
                 env = client_env(base, platform, os.path.join(tmp, "p-%s-%d" % (platform, i)))
-                client.append(first_frame([os.path.join(bin_dir, "orvane")], env))
-                empty.append(first_frame([os.path.join(bin_dir, "bench_empty_window")], env))
-            cm, em = statistics.median(c[0] for c in client), statistics.median(e[0] for e in empty)
-            cr, er = statistics.median(c[1] for c in client), statistics.median(e[1] for e in empty)
-            print("%-9s client %5.0f ms %7.0f KiB | empty window %5.0f ms %7.0f KiB | ratio time %.2f, RSS %.2f"
-                  % (platform, cm, cr, em, er, cm / em, cr / er))
+                client.append(first_frame([os.path.join(bin_dir, "orvane")], env, ("first-frame", "home-frame")))
+                empty.append(first_frame([os.path.join(bin_dir, "bench_empty_window")], env)["first-frame"])
+            em, er = statistics.median(e[0] for e in empty), statistics.median(e[1] for e in empty)
+            for label in ("first-frame", "home-frame"):
+                cm = statistics.median(c[label][0] for c in client)
+                cr = statistics.median(c[label][1] for c in client)
+                print("%-9s client %-11s %5.0f ms %7.0f KiB | empty window %5.0f ms %7.0f KiB | ratio time %.2f, RSS %.2f"
+                      % (platform, label, cm, cr, em, er, cm / em, cr / er))
 
-        print("== idle CPU on the home page, disconnected, 60 s (xcb, Mesa software GL) ==")
+        print("== idle CPU on the home page, disconnected, %d s (xcb) ==" % idle_seconds)
         env = client_env(base, "xcb", os.path.join(tmp, "cpu"))
-        print("shown  %.2f %% of a core" % idle_cpu(env, hidden=False))
-        print("hidden %.3f %% of a core" % idle_cpu(env, hidden=True))
+        print("shown  %.2f %% of a core" % idle_cpu(env, False, idle_seconds))
+        print("hidden %.3f %% of a core" % idle_cpu(env, True, idle_seconds))
 
         print("== press-to-Started vs bare libcore to control-ready, median of %d (ms) ==" % runs)
         env = client_env(base, "offscreen", os.path.join(tmp, "connect"))
         app = subprocess.Popen([os.path.join(bin_dir, "orvane")], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, env=env)
-        ctl = [os.path.join(bin_dir, "orvane"), "ctl"]
         time.sleep(6)
         presses, bare = [], []
         config = None
         for i in range(runs):
-            t = time.monotonic()
-            out = subprocess.run(ctl + ["connect"], env=env, capture_output=True, text=True)
-            presses.append((time.monotonic() - t) * 1000)
-            if "status: Started" not in out.stdout:
-                raise RuntimeError("connect failed: " + out.stdout + out.stderr)
+            presses.append(press_to_started(env))
             if config is None:
                 for dirpath, _, files in os.walk(env["XDG_DATA_HOME"]):
                     if "config.json" in files:
                         config = os.path.join(dirpath, "config.json")
                 shutil.copy(config, os.path.join(tmp, "bare.json"))
-            subprocess.run(ctl + ["disconnect"], env=env, capture_output=True)
+            ctl(env, "disconnect")
             time.sleep(0.5)
             t = time.monotonic()
             core = subprocess.Popen([os.path.join(bin_dir, "libcore"), "run", "-c", os.path.join(tmp, "bare.json")],

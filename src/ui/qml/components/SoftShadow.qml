@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Shapes
+import Orvane
 
-// The soft shadow (or glow) of a round item: put it behind the item, filling it. A radial
-// gradient rather than a blur effect, so it costs one cached drawing under every renderer.
-Shape {
+// The soft shadow (or glow) of a round item: put it inside the item. A radial gradient rather
+// than a blur effect: drawn once, under every renderer.
+GradientFill {
     id: shadow
     property color color: Qt.rgba(0, 0, 0, 0.3)
     property real blur: 10
@@ -20,20 +20,7 @@ Shape {
     y: (parent ? parent.height / 2 : 0) - reach + offsetY
     z: -1
     visible: reach > 0
-
-    ShapePath {
-        strokeColor: "transparent"
-        fillGradient: RadialGradient {
-            centerX: shadow.reach; centerY: shadow.reach; centerRadius: shadow.reach
-            focalX: shadow.reach; focalY: shadow.reach
-            GradientStop { position: 0; color: shadow.color }
-            GradientStop { position: Math.max(0, (shadow.core - shadow.blur / 2) / shadow.reach); color: shadow.color }
-            GradientStop { position: 1; color: "transparent" }
-        }
-        PathAngleArc {
-            centerX: shadow.reach; centerY: shadow.reach
-            radiusX: shadow.reach; radiusY: shadow.reach
-            startAngle: 0; sweepAngle: 360
-        }
-    }
+    circle: true
+    radial: true
+    stops: [0, color, Math.max(0, (core - blur / 2) / reach), color, 1, "transparent"]
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
 import Orvane
 
 // The big round button. Its look follows the connection status; a press goes to the controller.
@@ -35,27 +34,22 @@ Item {
         readonly property int duration: 5000
         readonly property bool allowed: root.visible && root.status === "Stopped" && Shell.animationsRunning
 
-        Shape {
+        GradientFill {
             anchors.fill: parent
-            ShapePath {
-                strokeColor: "transparent"
-                fillGradient: LinearGradient {
-                    x1: 0; y1: 0; x2: shimmer.width; y2: shimmer.height
-                    GradientStop { position: 0.0; color: "transparent" }
-                    GradientStop { position: Math.max(shimmer.v - 0.3, 0); color: "transparent" }
-                    GradientStop { position: Math.max(shimmer.v - 0.2, 0); color: Qt.rgba(1, 1, 1, 0.0) }
-                    GradientStop { position: Math.max(shimmer.v - 0.1, 0); color: Qt.rgba(1, 1, 1, 0.3) }
-                    GradientStop { position: Math.max(shimmer.v, 0); color: Qt.rgba(1, 1, 1, 0.6) }
-                    GradientStop { position: Math.max(Math.min(shimmer.v + 0.1, 1), 0); color: Qt.rgba(1, 1, 1, 0.3) }
-                    GradientStop { position: Math.max(Math.min(shimmer.v + 0.2, 1), 0); color: Qt.rgba(1, 1, 1, 0.0) }
-                    GradientStop { position: Math.max(Math.min(shimmer.v + 0.3, 1), 0); color: "transparent" }
-                    GradientStop { position: 1.0; color: "transparent" }
-                }
-                PathAngleArc {
-                    centerX: shimmer.width / 2; centerY: shimmer.height / 2
-                    radiusX: Math.min(shimmer.width, shimmer.height) / 2; radiusY: radiusX
-                    startAngle: 0; sweepAngle: 360
-                }
+            visible: shimmer.v > -0.3 && shimmer.v < 1.3 // otherwise the band is off the disc
+            circle: true
+            stops: {
+                const v = shimmer.v
+                const white = a => Qt.rgba(1, 1, 1, a)
+                return [0.0, "transparent",
+                        Math.max(v - 0.3, 0), "transparent",
+                        Math.max(v - 0.2, 0), white(0.0),
+                        Math.max(v - 0.1, 0), white(0.3),
+                        Math.max(v, 0), white(0.6),
+                        Math.min(v + 0.1, 1), white(0.3),
+                        Math.min(v + 0.2, 1), white(0.0),
+                        Math.min(v + 0.3, 1), "transparent",
+                        1.0, "transparent"]
             }
         }
 
@@ -84,7 +78,7 @@ Item {
             if (v < -0.3)
                 frame.interval = Math.max(16, timeOf(-0.3) - elapsed)
             else if (v <= 1.3)
-                frame.interval = 33
+                frame.interval = 80 // a soft band needs no more than about 12 frames a second
             else
                 frame.interval = Math.max(16, duration - elapsed)
             frame.restart()
@@ -162,10 +156,10 @@ Item {
                     offsetX: 1
                     offsetY: 1
                 }
-                Rectangle {
+                GradientFill { // the disc; a painted circle is cheap to redraw around
                     anchors.fill: parent
-                    radius: width / 2
-                    color: ColorUtils.surfaceColor
+                    circle: true
+                    stops: [0, ColorUtils.surfaceColor, 1, ColorUtils.surfaceColor]
                     Image {
                         anchors.fill: parent
                         anchors.leftMargin: 20

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Orvane
 
 // The home page's background: a diagonal blue-grey wash, a calm moving decoration and the
@@ -8,44 +7,37 @@ Item {
     id: backdrop
     // Whether the decoration moves. It also needs the window to be on screen.
     property bool animated: true
-    // The 8-second cycle (0 to 1) and the breathing pulse (1.0 to 1.1 and back over 6 s).
+    // The 8-second cycle (0 to 1) and the breathing pulse (1.0 to 1.1 and back over 6 s, in
+    // steps of 0.02).
     property real cycle: 0
     property real pulse: 1.0
 
-    // A calm background needs few frames: ten a second keep the motion smooth enough while the
-    // idle window costs next to nothing to draw. Values follow the wall clock, so they stay in
-    // step whatever the frame rate.
+    // A calm background needs few frames: three a second are enough for slow twinkling, breathing
+    // and gliding, and keep the idle window nearly free to draw. Values follow the wall clock,
+    // so they stay in step whatever the frame rate.
+    property real drift: 0 // 0 to 1 over four cycles: the streaks glide slowly enough for it
     Timer {
-        interval: 100
+        interval: 333
         repeat: true
         triggeredOnStart: true
         running: backdrop.animated && Shell.animationsRunning
         onTriggered: {
             const now = Date.now()
             backdrop.cycle = (now % 8000) / 8000
+            backdrop.drift = (now % 32000) / 32000
             const half = (now % 6000) / 3000 // 0..2: up, then down
             const p = half < 1 ? half : 2 - half
             const eased = p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p)
-            backdrop.pulse = 1.0 + 0.1 * eased
+            // In steps of 0.02, about one every 0.6 s: the glows it drives are large, and finer
+            // steps would redraw them on every tick for no visible difference.
+            backdrop.pulse = 1.0 + Math.round(5 * eased) / 50
         }
     }
 
     // 1. the wash
-    Shape {
+    GradientFill {
         anchors.fill: parent
-        ShapePath {
-            strokeColor: "transparent"
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0; x2: backdrop.width; y2: backdrop.height
-                GradientStop { position: 0.0; color: "#1B2638" }
-                GradientStop { position: 0.55; color: "#10172A" }
-                GradientStop { position: 1.0; color: ColorUtils.bgColor }
-            }
-            PathLine { x: backdrop.width; y: 0 }
-            PathLine { x: backdrop.width; y: backdrop.height }
-            PathLine { x: 0; y: backdrop.height }
-            PathLine { x: 0; y: 0 }
-        }
+        stops: [0.0, "#1B2638", 0.55, "#10172A", 1.0, ColorUtils.bgColor]
     }
 
     // 2. the decoration: drifting light streaks, twinkling dots, breathing glows
@@ -64,7 +56,7 @@ Item {
                     GradientStop { position: 0.5; color: ColorUtils.priColor }
                     GradientStop { position: 1; color: "transparent" }
                 }
-                x: ((backdrop.cycle + index / 3) % 1) * (backdrop.width + 200) - 100
+                x: ((backdrop.drift + index / 3) % 1) * (backdrop.width + 200) - 100
                 y: 90 + index * 170
             }
         }
@@ -81,23 +73,25 @@ Item {
                 opacity: 0.12 + 0.25 * Math.abs(Math.sin((backdrop.cycle + index * 0.13) * Math.PI * 2))
             }
         }
-        Rectangle {
-            width: 260 * backdrop.pulse
+        // The glows breathe in brightness rather than size: a new size would redraw the circle.
+        // Painted once and then only copied: cheaper to redraw around than rounded rectangles.
+        GradientFill {
+            width: 273
             height: width
-            radius: width / 2
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -20
-            color: ColorUtils.priColor
-            opacity: 0.06
+            circle: true
+            stops: [0, ColorUtils.priColor, 1, ColorUtils.priColor]
+            opacity: 0.06 * backdrop.pulse * backdrop.pulse
         }
-        Rectangle {
-            width: 180 * backdrop.pulse
+        GradientFill {
+            width: 189
             height: width
-            radius: width / 2
             x: -60
             y: parent.height - 220
-            color: ColorUtils.secondaryColor
-            opacity: 0.07
+            circle: true
+            stops: [0, ColorUtils.secondaryColor, 1, ColorUtils.secondaryColor]
+            opacity: 0.07 * backdrop.pulse * backdrop.pulse
         }
     }
 

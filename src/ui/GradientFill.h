@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// A gradient filling the item or the circle inside it: linear from the top-left to the
+// bottom-right corner, or radial from the centre to the edge. Stops are given flat as
+// position, colour, position, colour, … Qt Quick's shapes would do the same, but under the
+// software renderer a shape forces the whole window to be redrawn on every frame; a painted
+// item is redrawn only when it changes.
+class GradientFill : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool circle READ circle WRITE setCircle NOTIFY changed)
+    Q_PROPERTY(bool radial READ radial WRITE setRadial NOTIFY changed)
+    Q_PROPERTY(QVariantList stops READ stops WRITE setStops NOTIFY changed)
+
+public:
+    explicit GradientFill(QQuickItem* parent = nullptr);
+
+    bool circle() const { return m_circle; }
+    void setCircle(bool circle);
+    bool radial() const { return m_radial; }
+    void setRadial(bool radial);
+    QVariantList stops() const { return m_stops; }
+    void setStops(const QVariantList& stops);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    bool m_circle = false;
+    bool m_radial = false;
+    QVariantList m_stops;
+};
