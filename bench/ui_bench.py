@@ -48,12 +48,15 @@ def client_env(base, platform, profile):
 def first_frame(cmd, env, labels=("first-frame",)):
     """Runs cmd until it has reported each label; returns {label: (ms, RSS KiB)}."""
     env = dict(env, ORVANE_REPORT_FIRST_FRAME="1")
+    # Timed here, from just before the process is made to the report's arrival: the process's
+    # own start time is only known to 10 ms.
+    start = time.monotonic()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
     seen = {}
     for line in p.stdout:
         parts = line.split()
         if len(parts) == 3 and parts[0] in labels:
-            seen[parts[0]] = (int(parts[1]), int(parts[2]))
+            seen[parts[0]] = ((time.monotonic() - start) * 1000, int(parts[2]))
             if len(seen) == len(labels):
                 p.terminate(); p.wait(10)
                 return seen

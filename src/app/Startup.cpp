@@ -10,11 +10,13 @@
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 
+#include <QCoro/QCoroTimer>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 
 void setWindow(QQuickWindow* window) {
     if (window->visibility() == QWindow::FullScreen || window->visibility() == QWindow::Maximized ||
@@ -41,6 +43,22 @@ void setWindow(QQuickWindow* window) {
     window->requestActivate();
 }
 
+namespace {
+
+// Resumes after the window's next frame, or after `atMost` when none comes, on an event-loop
+// turn of its own: never inside the renderer's signal.
+QCoro::Task<> nextFrame(QQuickWindow* window, std::chrono::milliseconds atMost) {
+    auto* gate = new QTimer();
+    gate->setSingleShot(true);
+    QObject::connect(window, &QQuickWindow::frameSwapped, gate, [gate] { gate->start(0); },
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    gate->start(atMost);
+    co_await qCoro(gate).waitForTimeout();
+    gate->deleteLater();
+}
+
+} // namespace
+
 QCoro::Task<> startApplication(Application& app) {
     const bool reportFrames = qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME");
 
@@ -61,6 +79,10 @@ QCoro::Task<> startApplication(Application& app) {
     if (qEnvironmentVariableIsSet("ORVANE_START_HIDDEN"))
         app.window->hide(); // as after the tray's "Hide"; used to measure the idle cost
 
+    // Start-up goes on once the window is on screen, so that the first frame is not held up by
+    // the services' synchronous set-up.
+    if (app.window->isVisible())
+        co_await nextFrame(app.window, std::chrono::milliseconds(500));
     co_await initAppService();
 
     // The interface follows the system's languages; the stored choice applies to the tray only.

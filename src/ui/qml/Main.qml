@@ -1,7 +1,7 @@
 import QtQuick
 import Orvane
 
-// The one window. It appears at once with the home page's background; the application root
+// The one window. It appears at once with the home page's wash; the application root
 // (pages, dialogs, the loading overlay) is loaded into it when start-up has readied the
 // services it needs.
 Window {
@@ -13,9 +13,8 @@ Window {
 
     readonly property Item app: content.item
 
-    HomeBackdrop {
+    HomeWash {
         anchors.fill: parent
-        animated: false
         visible: content.status !== Loader.Ready
     }
 

@@ -78,7 +78,7 @@ Item {
             if (v < -0.3)
                 frame.interval = Math.max(16, timeOf(-0.3) - elapsed)
             else if (v <= 1.3)
-                frame.interval = 80 // a soft band needs no more than about 12 frames a second
+                frame.interval = 100 // a soft band needs no more than ten frames a second
             else
                 frame.interval = Math.max(16, duration - elapsed)
             frame.restart()

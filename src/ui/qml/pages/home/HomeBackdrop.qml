@@ -2,7 +2,7 @@ import QtQuick
 import Orvane
 
 // The home page's background: a diagonal blue-grey wash, a calm moving decoration and the
-// backdrop drawing. The window shows it alone while start-up is still under way.
+// backdrop drawing.
 Item {
     id: backdrop
     // Whether the decoration moves. It also needs the window to be on screen.
@@ -12,19 +12,19 @@ Item {
     property real cycle: 0
     property real pulse: 1.0
 
-    // A calm background needs few frames: three a second are enough for slow twinkling, breathing
+    // A calm background needs few frames: two a second are enough for slow twinkling, breathing
     // and gliding, and keep the idle window nearly free to draw. Values follow the wall clock,
     // so they stay in step whatever the frame rate.
-    property real drift: 0 // 0 to 1 over four cycles: the streaks glide slowly enough for it
+    property real drift: 0 // 0 to 1 over eight cycles: the streaks glide slowly enough for it
     Timer {
-        interval: 333
+        interval: 500
         repeat: true
         triggeredOnStart: true
         running: backdrop.animated && Shell.animationsRunning
         onTriggered: {
             const now = Date.now()
             backdrop.cycle = (now % 8000) / 8000
-            backdrop.drift = (now % 32000) / 32000
+            backdrop.drift = (now % 64000) / 64000
             const half = (now % 6000) / 3000 // 0..2: up, then down
             const p = half < 1 ? half : 2 - half
             const eased = p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p)
@@ -35,9 +35,8 @@ Item {
     }
 
     // 1. the wash
-    GradientFill {
+    HomeWash {
         anchors.fill: parent
-        stops: [0.0, "#1B2638", 0.55, "#10172A", 1.0, ColorUtils.bgColor]
     }
 
     // 2. the decoration: drifting light streaks, twinkling dots, breathing glows
