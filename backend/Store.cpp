@@ -213,6 +213,9 @@ bool Store::open(const QString& path, QString* error) {
     }
     try {
         Query(m_connection, "PRAGMA journal_mode=WAL", {});
+        // The usual pairing with WAL: commits no longer wait for the disk, a crash of the
+        // machine may lose the last ones but never corrupts the store.
+        Query(m_connection, "PRAGMA synchronous=NORMAL", {});
         Query(m_connection, "PRAGMA busy_timeout=2000", {});
         migrate();
     } catch (const StoreError& e) {

@@ -206,15 +206,15 @@ QCoro::Task<bool> SingBoxServiceMac::start() {
             co_return false;
         }
 
-        // 6. make sure it may run
-        try {
-            const ToolResult chmod =
-                co_await SystemProxyMac::runTool(QStringLiteral("chmod"), QStringLiteral("+x"), executable);
-            if (chmod.exitCode != 0)
-                throw std::runtime_error(chmod.err.trimmed().toStdString());
-        } catch (const std::exception& e) {
-            qCWarning(lcCore).noquote()
-                << "Failed to chmod +x " + executable + ": " + QString::fromUtf8(e.what());
+        // 6. make sure it may run: chmod +x, as a system call rather than a tool process, which
+        // would cost the press a few milliseconds for nothing
+        {
+            QFile file(executable);
+            const QFileDevice::Permissions executableBits =
+                QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+            const QFileDevice::Permissions now = file.permissions();
+            if ((now & executableBits) != executableBits && !file.setPermissions(now | executableBits))
+                qCWarning(lcCore).noquote() << "Failed to chmod +x " + executable + ": " + file.errorString();
         }
 
         // 7.
@@ -280,14 +280,14 @@ QCoro::Task<bool> SingBoxServiceMac::_waitUntilControlAnswers(QPointer<QProcess>
             co_return false;
         if (co_await ClashApiService::ping())
             co_return !core.isNull() && process == core;
-        // Again in 20 ms, or as soon as the core writes something: it logs when it listens.
+        // Again in 5 ms, or as soon as the core writes something: it logs when it listens.
         async::WakeupPtr wake = async::makeWakeup();
         if (core) {
             connect(core, &QProcess::readyReadStandardError, wake.get(), &async::Wakeup::fired);
             connect(core, &QProcess::readyReadStandardOutput, wake.get(), &async::Wakeup::fired);
             connect(core, &QProcess::finished, wake.get(), &async::Wakeup::fired);
         }
-        QTimer::singleShot(20, wake.get(), &async::Wakeup::fired);
+        QTimer::singleShot(5, wake.get(), &async::Wakeup::fired);
         co_await qCoro(wake.get(), &async::Wakeup::fired);
     }
     if (!core || process != core)
