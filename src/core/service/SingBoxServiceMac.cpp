@@ -244,22 +244,24 @@ QCoro::Task<bool> SingBoxServiceMac::start() {
 
         process = core;
         m_starting = core;
-        const bool started = co_await qCoro(core).start(QIODevice::ReadOnly);
-        if (!started) {
-            const QString error = core->errorString();
-            if (process == core)
-                process = nullptr;
-            m_starting = nullptr;
-            core->deleteLater();
-            throw std::runtime_error(error.toStdString());
-        }
+        const QPointer<QProcess> started(core); // the exit handler may delete it meanwhile
+        core->start(QIODevice::ReadOnly);
 
         // The proxy is pointed at the core only once it serves; a core that dies on its
-        // configuration must not leave the proxy pointing at a dead port.
+        // configuration must not leave the proxy pointing at a dead port. Waiting for the
+        // control interface also covers waiting for the process to start.
         const bool ready = co_await _waitUntilControlAnswers(core);
         m_starting = nullptr;
-        if (!ready)
+        if (!ready) {
+            if (started && started->error() == QProcess::FailedToStart) {
+                const QString error = started->errorString();
+                if (process == started)
+                    process = nullptr;
+                started->deleteLater();
+                throw std::runtime_error(error.toStdString());
+            }
             throw std::runtime_error("libcore exited while starting");
+        }
 
         // 11.
         co_await setSystemProxy();
@@ -278,8 +280,10 @@ QCoro::Task<bool> SingBoxServiceMac::_waitUntilControlAnswers(QPointer<QProcess>
     while (waited.elapsed() < kReadyTimeoutMs) {
         if (!core || process != core || core->state() == QProcess::NotRunning)
             co_return false;
-        if (co_await ClashApiService::ping())
+        if (co_await ClashApiService::ping()) {
+            qCDebug(lcCore) << "control interface answers" << waited.elapsed() << "ms after the start";
             co_return !core.isNull() && process == core;
+        }
         // Again in 5 ms, or as soon as the core writes something: it logs when it listens.
         async::WakeupPtr wake = async::makeWakeup();
         if (core) {
