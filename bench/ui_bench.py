@@ -13,7 +13,7 @@ import json, os, shutil, socket, statistics, subprocess, sys, tempfile, time, ur
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 bin_dir = os.path.join(build, "bin")
-runs = int(os.environ.get("BENCH_RUNS", "5"))
+runs = int(os.environ.get("BENCH_RUNS", "9"))
 idle_seconds = int(os.environ.get("BENCH_IDLE_SECONDS", "60"))
 
 

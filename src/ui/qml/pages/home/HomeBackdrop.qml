@@ -46,8 +46,10 @@ Item {
             model: 3
             Rectangle {
                 required property int index
+                // short enough that a streak's redraw stays under a hundred rows: taller
+                // redraws are split across threads, which costs more than it saves here
                 width: 2
-                height: 120
+                height: 110
                 rotation: 35
                 opacity: 0.10
                 gradient: Gradient {
