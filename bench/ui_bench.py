@@ -41,6 +41,9 @@ def client_env(base, platform, profile):
         "ORVANE_NETWORKSETUP_PATH": os.path.join(root, "tests/fixtures/fake-macos/networksetup"),
         "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent",
     })
+    if platform == "offscreen":
+        # Headless: with a display at hand the offscreen platform would also probe it for GLX.
+        env.pop("DISPLAY", None)
     os.makedirs(env["ORVANE_FAKE_MACOS_DIR"], exist_ok=True)
     return env
 

@@ -1,7 +1,7 @@
 import QtQuick
 import Orvane
 
-// The one window. It appears at once with the home page's wash; the application root
+// The one window. It appears at once in the background colour; the application root
 // (pages, dialogs, the loading overlay) is loaded into it when start-up has readied the
 // services it needs.
 Window {
@@ -12,11 +12,6 @@ Window {
     title: Shell.appName
 
     readonly property Item app: content.item
-
-    HomeWash {
-        anchors.fill: parent
-        visible: content.status !== Loader.Ready
-    }
 
     Loader {
         id: content

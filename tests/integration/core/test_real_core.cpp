@@ -308,7 +308,8 @@ private slots:
         QCOMPARE(proxyChanges().mid(3),
                  (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
                               "-setsecurewebproxystate\tWi-Fi"}));
-        QVERIFY(fileText(tools() + "/calls.log").contains("killall\tlibcore"));
+        // killall runs detached: its record may land a moment later
+        QVERIFY(spinUntil([&] { return fileText(tools() + "/calls.log").contains("killall\tlibcore"); }, 5000));
         QCOMPARE(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}), QString());
     }
 
