@@ -78,7 +78,7 @@ Item {
             if (v < -0.3)
                 frame.interval = Math.max(16, timeOf(-0.3) - elapsed)
             else if (v <= 1.3)
-                frame.interval = 100 // a soft band needs no more than ten frames a second
+                frame.interval = 125 // a soft band, mostly under the dial: eight frames a second are plenty
             else
                 frame.interval = Math.max(16, duration - elapsed)
             frame.restart()
