@@ -62,7 +62,7 @@ QCoro::Task<> nextFrame(QQuickWindow* window, std::chrono::milliseconds atMost) 
 QCoro::Task<> startApplication(Application& app) {
     const bool reportFrames = qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME");
 
-    // The window comes first and shows the home page's background while the services start.
+    // The window comes first, in its background colour, while the services start.
     app.engine = std::make_unique<QQmlApplicationEngine>();
     app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
