@@ -78,19 +78,21 @@ Encrypted encrypt(const QByteArray& plain) {
     return {QString::fromLatin1(out.toBase64()), QString::fromLatin1(iv.toBase64())};
 }
 
+// Everything after decryption: prepare, adapt for the core, list the regions.
+void afterDecrypt(const QString& plain) {
+    const QString prepared = ProxyNodeController::prepareConfig(plain);
+    const QString forCore = SingBoxServiceMac::adaptConfig(prepared, QStringLiteral("secret"));
+    const QStringList regions = ProxyNodeController::_sortRegions(
+        ProxyNodeController::_filterRegionOutbounds(ProxyNodeController::_extractSelectOutbounds(prepared)));
+    benchmark::DoNotOptimize(forCore.size());
+    benchmark::DoNotOptimize(regions.size());
+}
+
 void BM_ConfigPipeline(benchmark::State& state) {
     const QByteArray plain = makeConfig(std::size_t(state.range(0)));
     const Encrypted input = encrypt(plain);
-    for (auto _ : state) {
-        const QString prepared =
-            ProxyNodeController::prepareConfig(CrytoUtils::decryptAES(input.cipher, input.iv));
-        const QString forCore = SingBoxServiceMac::adaptConfig(prepared, QStringLiteral("secret"));
-        const QStringList regions =
-            ProxyNodeController::_sortRegions(ProxyNodeController::_filterRegionOutbounds(
-                ProxyNodeController::_extractSelectOutbounds(prepared)));
-        benchmark::DoNotOptimize(forCore.size());
-        benchmark::DoNotOptimize(regions.size());
-    }
+    for (auto _ : state)
+        afterDecrypt(CrytoUtils::decryptAES(input.cipher, input.iv));
     const double megabytes = double(plain.size()) / (1024 * 1024);
     state.SetBytesProcessed(int64_t(state.iterations()) * plain.size());
     state.counters["config_MB"] = megabytes;
@@ -110,15 +112,8 @@ void BM_Decrypt(benchmark::State& state) {
 
 void BM_AfterDecrypt(benchmark::State& state) {
     const QString plain = QString::fromUtf8(makeConfig(std::size_t(state.range(0))));
-    for (auto _ : state) {
-        const QString prepared = ProxyNodeController::prepareConfig(plain);
-        const QString forCore = SingBoxServiceMac::adaptConfig(prepared, QStringLiteral("secret"));
-        const QStringList regions =
-            ProxyNodeController::_sortRegions(ProxyNodeController::_filterRegionOutbounds(
-                ProxyNodeController::_extractSelectOutbounds(prepared)));
-        benchmark::DoNotOptimize(forCore.size());
-        benchmark::DoNotOptimize(regions.size());
-    }
+    for (auto _ : state)
+        afterDecrypt(plain);
     state.SetBytesProcessed(int64_t(state.iterations()) * plain.toUtf8().size());
 }
 

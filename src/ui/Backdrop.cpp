@@ -4,6 +4,7 @@
 #include <QQuickItemGrabResult>
 
 #include <algorithm>
+#include <utility>
 
 Backdrop::Backdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
@@ -12,7 +13,7 @@ void Backdrop::setSourceItem(QQuickItem* item) {
         return;
     m_source = item;
     emit sourceItemChanged();
-    capture();
+    requestCapture();
 }
 
 void Backdrop::setRadius(int radius) {
@@ -20,18 +21,29 @@ void Backdrop::setRadius(int radius) {
         return;
     m_radius = radius;
     emit radiusChanged();
-    capture();
+    requestCapture();
 }
 
 void Backdrop::componentComplete() {
     QQuickPaintedItem::componentComplete();
-    capture();
+    requestCapture();
 }
 
 void Backdrop::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickPaintedItem::itemChange(change, value);
     if ((change == ItemVisibleHasChanged && value.boolValue) || change == ItemSceneChange)
+        requestCapture();
+}
+
+void Backdrop::requestCapture() {
+    // Creation alone sets the source, completes the item and puts it in a window: one grab
+    // and one blur of the whole window are enough for all of that.
+    if (std::exchange(m_capturePending, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        m_capturePending = false;
         capture();
+    }, Qt::QueuedConnection);
 }
 
 void Backdrop::capture() {
@@ -40,12 +52,10 @@ void Backdrop::capture() {
     const QSharedPointer<QQuickItemGrabResult> grab = m_source->grabToImage();
     if (!grab)
         return;
-    QPointer<Backdrop> self(this);
-    connect(grab.data(), &QQuickItemGrabResult::ready, this, [self, grab] {
-        if (!self)
-            return;
-        self->m_still = blurred(grab->image(), self->m_radius);
-        self->update();
+    // `this` as the context: a backdrop gone before the grab is ready hears nothing
+    connect(grab.data(), &QQuickItemGrabResult::ready, this, [this, grab] {
+        m_still = blurred(grab->image(), m_radius);
+        update();
     });
 }
 

@@ -36,9 +36,12 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // Asks for one still on the next turn of the event loop, however many changes ask for it.
+    void requestCapture();
     void capture();
 
     QPointer<QQuickItem> m_source;
     int m_radius = 16;
     QImage m_still;
+    bool m_capturePending = false;
 };

@@ -1,8 +1,8 @@
 // The window's own drawing items: tinting, round cut, gradients and the blurred still behind a
 // modal dialog. They replace shader effects, so they must draw the same under every renderer.
 #include "Backdrop.h"
+#include "Renderer.h"
 #include "TintedImage.h"
-#include "UiHarness.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,6 +10,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
 namespace {
 
@@ -75,7 +78,7 @@ private slots:
     }
 
     void gradientsDrawUnderTheChosenRenderer() {
-        testsupport::UiHarness ui; // picks the renderer as the client does
+        chooseRenderer(); // as the client does
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         // (plain literals: moc cannot read raw strings with quotes in them)

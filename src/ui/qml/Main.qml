@@ -11,8 +11,6 @@ Window {
     color: ColorUtils.bgColor
     title: Shell.appName
 
-    readonly property Item app: content.item
-
     Loader {
         id: content
         anchors.fill: parent

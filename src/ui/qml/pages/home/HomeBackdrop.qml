@@ -35,8 +35,9 @@ Item {
     }
 
     // 1. the wash
-    HomeWash {
+    GradientFill {
         anchors.fill: parent
+        stops: [0.0, "#1B2638", 0.55, "#10172A", 1.0, ColorUtils.bgColor]
     }
 
     // 2. the decoration: drifting light streaks, twinkling dots, breathing glows
