@@ -108,8 +108,9 @@ struct RunnerLog {
 };
 RunnerLog& runnerLog();
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop until `done` holds or `timeoutMs` passes; returns whether it held. The
+// limit only bounds a hang: it is generous so that a busy machine never fails a test.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms);
 

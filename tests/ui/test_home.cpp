@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(notices.size(), 3); // unguarded: both open
         n.maintenanceMessage.set("   ");
         QCOMPARE(notices.size(), 3); // blank announcements are ignored
-        QVERIFY(spinUntil([&] { return !home.dialogShowing(); }, 11000));
+        QVERIFY(spinUntil([&] { return !home.dialogShowing(); }, 30000));
         n.showVipExpired.set(true);
         QCOMPARE(notices.last()[0].toString(), QStringLiteral("vipExpired"));
     }

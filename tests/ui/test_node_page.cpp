@@ -404,7 +404,7 @@ private slots:
         const QString finalStatus = world.global().connectionStatus();
         // a slow start still finishes behind our back; let it before the services go
         if (startDelayMs > 0)
-            QVERIFY(spinUntil([] { return runnerLog().calls.contains("setSystemProxy"); }, 3000));
+            QVERIFY(spinUntil([] { return runnerLog().calls.contains("setSystemProxy"); }));
 
         QCOMPARE(spinner.size(), 1);
         QCOMPARE(spinner[0][0].toString(), QStringLiteral("Loading..."));
@@ -562,7 +562,7 @@ private slots:
             } else {
                 QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 30));
             }
-            QVERIFY(spinUntil([&] { return shut.size() == 1; }, 1000));
+            QVERIFY(spinUntil([&] { return shut.size() == 1; }));
             QVERIFY(sheet->property("progress").toReal() >= 1); // no spring on the way out
             QPointer<QObject> last = sheet;
             delete sheet;

@@ -101,7 +101,7 @@ void GlobalService::onConnectivityChanged(const QStringList& kinds) {
     for (const QString& kind : kinds) {
         if (kind == u"none")
             continue;
-        QTimer::singleShot(kNetEventDelayMs, this, [this] { eventBus.fire(LoginEvent{}); });
+        QTimer::singleShot(m_netEventDelayMs, this, [this] { eventBus.fire(LoginEvent{}); });
     }
 }
 

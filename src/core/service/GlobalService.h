@@ -58,9 +58,12 @@ public:
     // Milliseconds from a connectivity change to its LoginEvent, and from init to network watching.
     static constexpr int kNetEventDelayMs = 2000;
     static constexpr int kListenNetDelayMs = 2000;
+    // Tests shorten the wait before a connectivity change's LoginEvent.
+    void setNetEventDelay(int ms) { m_netEventDelayMs = ms; }
 
 private:
     void watchPlatformConnectivity();
 
     bool m_listening = false;
+    int m_netEventDelayMs = kNetEventDelayMs;
 };

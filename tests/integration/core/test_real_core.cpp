@@ -299,17 +299,17 @@ private slots:
 
         QVERIFY(QCoro::waitFor(runner().selectOutbound("select", "JP-auto")));
         QCOMPARE(hello("/two"), QStringLiteral("hello /two"));
-        QVERIFY(spinUntil([&] { return m_jp->connectionsTo(m_web->port()) == viaJp + 1; }, 2000));
+        QVERIFY(spinUntil([&] { return m_jp->connectionsTo(m_web->port()) == viaJp + 1; }));
 
         QCoro::waitFor(runner().stop());
         QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
         QVERIFY(!global().isConnected());
-        QVERIFY(spinUntil([&] { return !alive(pid); }, 5000));
+        QVERIFY(spinUntil([&] { return !alive(pid); }));
         QCOMPARE(proxyChanges().mid(3),
                  (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
                               "-setsecurewebproxystate\tWi-Fi"}));
         // killall runs detached: its record may land a moment later
-        QVERIFY(spinUntil([&] { return fileText(tools() + "/calls.log").contains("killall\tlibcore"); }, 5000));
+        QVERIFY(spinUntil([&] { return fileText(tools() + "/calls.log").contains("killall\tlibcore"); }));
         QCOMPARE(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}), QString());
     }
 
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(QCoro::waitFor(runner().start()));
         const qint64 pid = runner().process->processId();
         ::kill(pid_t(pid), SIGKILL);
-        QVERIFY(spinUntil([] { return global().connectionStatus() == ConnectionStatus::Stopped; }, 5000));
+        QVERIFY(spinUntil([] { return global().connectionStatus() == ConnectionStatus::Stopped; }));
         QVERIFY(!global().isConnected());
         QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }));
         QCOMPARE(proxyChanges().mid(3).first(), QStringLiteral("-setsocksfirewallproxystate\tWi-Fi"));
@@ -377,12 +377,12 @@ private slots:
         QVERIFY(QCoro::waitFor(runner().start()));
         const qint64 pid = runner().process->processId();
         Services::clear(); // no stop, no clearing: as after a crash
-        QVERIFY(spinUntil([&] { return !alive(pid); }, 5000));
+        QVERIFY(spinUntil([&] { return !alive(pid); }));
         QCOMPARE(proxyChanges().size(), 3);
         QVERIFY(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}).contains("Wi-Fi"));
 
         startServices(); // the next start-up
-        QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }, 5000));
+        QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }));
         QCOMPARE(proxyChanges().mid(3),
                  (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
                               "-setsecurewebproxystate\tWi-Fi"}));

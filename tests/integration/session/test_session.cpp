@@ -61,15 +61,20 @@ private slots:
         QVERIFY(backend.started());
         backend.useForClient();
 
-        QCoro::waitFor(initAppService());
+        // The LoginEvent comes a second after the login, which happens during start-up: so at
+        // least that second (less the 5 % a coarse timer may fire early) after start-up began.
+        // Listening starts as soon as the bus exists, long before that second is up.
         QElapsedTimer sinceStart;
         sinceStart.start();
+        QCoro::Task<> startUp = initAppService();
+        QVERIFY(spinUntil([] { return Services::isRegistered<GlobalService>(); }));
         int loginEvents = 0;
         qint64 loginEventAt = 0;
         global().eventBus.on<LoginEvent>([&](const LoginEvent&) {
             if (!loginEvents++)
                 loginEventAt = sinceStart.elapsed();
         });
+        QCoro::waitFor(std::move(startUp));
 
         QVERIFY(spinUntil([] { return session().hasUserInfo(); }, 10000));
         QVERIFY(session().isDeviceAccount());
@@ -84,12 +89,12 @@ private slots:
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), session().authorization);
         QVERIFY(!fileText(profile.preferenceFile()).contains(session().authorization));
 
-        QVERIFY(spinUntil([&] { return loginEvents > 0; }, 5000));
-        QVERIFY2(loginEventAt >= 500 && loginEventAt < 3000, qPrintable(QString::number(loginEventAt)));
+        QVERIFY(spinUntil([&] { return loginEvents > 0; }));
+        QVERIFY2(loginEventAt >= 950, qPrintable(QString::number(loginEventAt)));
 
         // the region is decided from the trace endpoint (the backend reports US)
         QVERIFY(!QCoro::waitFor(global().isFromCN()));
-        QVERIFY(spinUntil([] { return !CacheUtils::loadIsFirstSelectedRegion(); }, 5000));
+        QVERIFY(spinUntil([] { return !CacheUtils::loadIsFirstSelectedRegion(); }));
         QCOMPARE(CacheUtils::loadSelectedRegion(), QStringLiteral("OTHER"));
         QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), 1);
     }

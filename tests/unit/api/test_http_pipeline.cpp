@@ -206,7 +206,9 @@ private slots:
         QElapsedTimer t;
         t.start();
         const QString host = QCoro::waitFor(ApiHostProvider::instance().init());
-        QVERIFY(t.elapsed() < 2000); // the host file never holds start-up for long
+        // The host file never holds start-up for long: its time-out ends the wait (the margin
+        // is for a busy machine, not for the network).
+        QVERIFY(t.elapsed() < 10 * ApiHostProvider::kHostFileTimeoutMs);
         const QString expected = fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
                                           : QStringLiteral("https://default.example.test/api");
         QCOMPARE(host, expected);

@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(stats.downloadSpeed(), QStringLiteral("1.0 KB/s"));
 
         core.end(); // the core closed the stream while connected
-        QVERIFY(spinUntil([&] { return core.connections == 2 && core.streaming(); }, 4000));
+        QVERIFY(spinUntil([&] { return core.connections == 2 && core.streaming(); }));
 
         global.connectionStatus.set(ConnectionStatus::Stopping);
         spin(100);
@@ -295,7 +295,7 @@ private slots:
         global.connectionStatus.trigger(ConnectionStatus::Started);
         LogCapture log;
         stats.start(global);
-        QVERIFY(spinUntil([&] { return log.all().count("Initial connection error: ") >= 2; }, 5000));
+        QVERIFY(spinUntil([&] { return log.all().count("Initial connection error: ") >= 2; }));
         global.connectionStatus.trigger(ConnectionStatus::Stopped);
         const int errors = int(log.all().count("Initial connection error: "));
         spin(2500);

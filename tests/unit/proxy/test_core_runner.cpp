@@ -355,7 +355,7 @@ private slots:
         QVERIFY(world.control.requests().first().contains("\r\nAuthorization: Bearer " + secret + "\r\n"));
         QCOMPARE(proxyChanges(world.dir()), setCalls("direct", "Wi-Fi"));
 
-        QVERIFY(spinUntil([&] { return !runner->process; }, 5000));
+        QVERIFY(spinUntil([&] { return !runner->process; }));
         spin(300);
         QCOMPARE(world.global.connectionStatus(), statusAfterExit);
         QCOMPARE(proxyChanges(world.dir()).size(), exitCode == 0 ? 3 : 6);

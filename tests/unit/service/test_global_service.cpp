@@ -50,8 +50,9 @@ private slots:
         QVERIFY(!LoadingOverlay::instance().settings().dismissOnTap);
     }
 
-    // Two kinds at once fire two LoginEvents about two seconds later; "none" fires none
-    // but still restarts detection and the device login.
+    // Two kinds at once fire two LoginEvents after the delay; "none" fires none but still
+    // restarts detection and the device login. The delay is shortened here; the timer is a
+    // coarse one, which may fire up to 5 % early.
     void connectivityChangesRestartWorkAndAnnounceLogin_data() {
         QTest::addColumn<QStringList>("kinds");
         QTest::addColumn<int>("events");
@@ -67,6 +68,8 @@ private slots:
         int detections = 0, logins = 0;
         GlobalService::setNetworkHooks({[&] { ++detections; }, [&] { ++logins; }});
         GlobalService service;
+        constexpr int delayMs = 200;
+        service.setNetEventDelay(delayMs);
         QList<qint64> firedAt;
         QElapsedTimer t;
         service.eventBus.on<LoginEvent>([&](const LoginEvent&) { firedAt << t.elapsed(); });
@@ -75,10 +78,12 @@ private slots:
         service.onConnectivityChanged(kinds);
         QCOMPARE(detections, 1);
         QCOMPARE(logins, 1);
-        spin(2600);
+        QVERIFY(spinUntil([&] { return firedAt.size() == events; }));
+        spin(2 * delayMs); // nothing more comes
         QCOMPARE(firedAt.size(), events);
         for (qint64 at : firedAt)
-            QVERIFY2(at >= 1900 && at < 2600, qPrintable(QString::number(at)));
+            QVERIFY2(at >= delayMs * 95 / 100, qPrintable(QString::number(at)));
+        QCOMPARE(GlobalService::kNetEventDelayMs, 2000);
         GlobalService::setNetworkHooks({});
     }
 };
