@@ -2,7 +2,7 @@
 // 10 MB: decrypt, parse and re-encode (control port moved), adapt for the core, extract the
 // selector's members, filter and sort them. Reported per megabyte so growth can be compared.
 #include "service/ProxyNodeController.h"
-#include "service/SingBoxServiceMac.h"
+#include "service/CoreConfig.h"
 #include "utils/CrytoUtils.h"
 #include "utils/Json.h"
 #include "utils/Settings.h"
@@ -81,7 +81,7 @@ Encrypted encrypt(const QByteArray& plain) {
 // Everything after decryption: prepare, adapt for the core, list the regions.
 void afterDecrypt(const QString& plain) {
     const QString prepared = ProxyNodeController::prepareConfig(plain);
-    const QString forCore = SingBoxServiceMac::adaptConfig(prepared, QStringLiteral("secret"));
+    const QString forCore = coreconfig::adapt(prepared, QStringLiteral("secret")).value_or(QString());
     const QStringList regions = ProxyNodeController::_sortRegions(
         ProxyNodeController::_filterRegionOutbounds(ProxyNodeController::_extractSelectOutbounds(prepared)));
     benchmark::DoNotOptimize(forCore.size());

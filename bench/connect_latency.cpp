@@ -123,23 +123,18 @@ int main(int argc, char** argv) {
     HttpUtils::getInstance().interceptor().setSession({[token] { return token; }, {}});
 
     Services::put(std::make_unique<GlobalService>());
-    GlobalService& global = Services::find<GlobalService>();
     Services::put(std::make_unique<ProxyNodeController>());
     SingBoxServiceMac runner;
     QCoro::waitFor(runner.init());
 
     std::vector<double> client, bare;
     for (int i = 0; i < runs; ++i) {
+        // The runner's start returns once the system proxy points at the core: that is "Started".
         QElapsedTimer t;
-        double startedMs = -1;
-        const int id = global.connectionStatus.listen([&](const QString& status) {
-            if (status == ConnectionStatus::Started && startedMs < 0)
-                startedMs = double(t.nsecsElapsed()) / 1e6;
-        });
         t.start();
-        const bool ok = QCoro::waitFor(runner.start());
-        global.connectionStatus.unlisten(id);
-        if (!ok || startedMs < 0) {
+        const bool ok = QCoro::waitFor(runner.start()) == CoreService::StartResult::Started;
+        const double startedMs = double(t.nsecsElapsed()) / 1e6;
+        if (!ok) {
             std::fprintf(stderr, "run %d: the client did not connect\n", i);
             return 1;
         }

@@ -1,10 +1,9 @@
 #include "ControlServer.h"
 
-#include "ChangeProxyController.h"
-#include "ConnectionBtn.h"
-#include "service/LoadingOverlay.h"
 #include "service/AppStatsController.h"
 #include "service/ClashApiService.h"
+#include "service/ConnectionController.h"
+#include "service/ConnectionMessages.h"
 #include "service/GlobalService.h"
 #include "service/ProxyNodeController.h"
 #include "service/ServiceRegistry.h"
@@ -83,28 +82,35 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
 QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
     Reply reply;
     const QString command = args.value(0);
-    ConnectionBtn* button = ConnectionBtn::instance();
-    auto statusLines = [&reply] {
-        auto& stats = Services::find<AppStatsController>();
-        reply.lines << QStringLiteral("status: ") + global().connectionStatus();
-        reply.lines << QStringLiteral("selected: ") + CacheUtils::getCurrentProxyNodeName();
-        reply.lines << QStringLiteral("upload: ") + stats.uploadSpeed();
-        reply.lines << QStringLiteral("download: ") + stats.downloadSpeed();
+    ConnectionController& connection = Services::find<ConnectionController>();
+    auto statusLine = [&connection] {
+        return QStringLiteral("status: ") + ConnectionController::stateName(connection.state());
+    };
+    // What the window would say; "busy" besides, for scripts, with its own exit code.
+    auto tell = [&reply](ConnectionController::Failure failure, const QString& text) {
+        if (failure == ConnectionController::Failure::Busy) {
+            reply.lines << QStringLiteral("busy: another connection operation is under way");
+            reply.exitCode = 4;
+        }
+        if (!text.isEmpty())
+            reply.lines << text;
     };
 
     if (command == u"status") {
-        statusLines();
+        auto& stats = Services::find<AppStatsController>();
+        reply.lines << statusLine();
+        reply.lines << QStringLiteral("selected: ") + CacheUtils::getCurrentProxyNodeName();
+        reply.lines << QStringLiteral("upload: ") + stats.uploadSpeed();
+        reply.lines << QStringLiteral("download: ") + stats.downloadSpeed();
     } else if (command == u"connect" || command == u"disconnect") {
         const bool wantUp = command == u"connect";
-        const QString settled = wantUp ? ConnectionStatus::Started : ConnectionStatus::Stopped;
-        if (global().connectionStatus() != settled) {
-            // The button's own press: it connects from "Stopped" and disconnects from "Started".
-            const QString told = co_await button->handlerConnect();
-            if (!told.isEmpty())
-                reply.lines << told;
-        }
-        reply.lines << QStringLiteral("status: ") + global().connectionStatus();
-        reply.exitCode = global().connectionStatus() == settled ? 0 : 1;
+        const ConnectionController::Failure failure =
+            wantUp ? co_await connection.connect() : co_await connection.disconnect();
+        tell(failure, connectionmessages::forButton(failure, connection.state()));
+        reply.lines << statusLine();
+        const auto settled = wantUp ? ConnectionController::State::Started : ConnectionController::State::Stopped;
+        if (reply.exitCode == 0)
+            reply.exitCode = connection.state() == settled ? 0 : 1;
     } else if (command == u"nodes") {
         const QList<ProxyNode> nodes = co_await Services::find<ProxyNodeController>().fetchProxyInfoV2();
         const QMap<QString, int> delays = global().delayMap();
@@ -133,16 +139,13 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             reply.exitCode = 1;
             co_return reply;
         }
-        // Exactly what a tap on the node sheet does; what it tells the user is the outcome.
-        ChangeProxyController page;
-        QStringList told;
-        QObject::connect(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested, &page,
-                         [&told](LoadingOverlay::Kind, const QString& text) { told << text; });
-        co_await page.changeProxy(title, tag);
-        reply.lines << told;
-        reply.lines << QStringLiteral("status: ") + global().connectionStatus();
+        // Exactly what a tap on the node sheet does, and what it says.
+        const ConnectionController::Failure failure = co_await connection.switchTo(tag, title);
+        tell(failure, connectionmessages::forNodeSwitch(failure, connection.state()));
+        reply.lines << statusLine();
         reply.lines << QStringLiteral("selected: ") + CacheUtils::getCurrentProxyNodeName();
-        reply.exitCode = CacheUtils::getCurrentProxyNodeName() == tag ? 0 : 1;
+        if (reply.exitCode == 0)
+            reply.exitCode = failure == ConnectionController::Failure::None ? 0 : 1;
     } else if (command == u"delays") {
         co_await ClashApiService::urlTest();
         const QMap<QString, int> delays = global().delayMap();

@@ -5,6 +5,9 @@
 #include "Shell.h"
 #include "Tray.h"
 #include "service/AppServices.h"
+#include "service/ConnectionController.h"
+#include "service/ServiceRegistry.h"
+#include "utils/Async.h"
 #include "storage/CacheUtils.h"
 #include "storage/SpUtil.h"
 #include "utils/AppLocalizations.h"
@@ -109,4 +112,17 @@ QCoro::Task<> startApplication(Application& app) {
     if (reportFrames)
         reportFirstFrame(app.window, "home-frame");
     qCInfo(lcApp) << "start-up complete";
+}
+
+QCoro::Task<> stopConnectionBeforeQuit() {
+    if (!Services::isRegistered<ConnectionController>())
+        co_return;
+    const std::optional<bool> cleared =
+        co_await async::withTimeout(Services::find<ConnectionController>().stopEverything(),
+                                    std::chrono::milliseconds(ConnectionController::kQuitStopLimitMs));
+    if (!cleared)
+        qCWarning(lcApp) << "quitting: the connection did not stop within" << ConnectionController::kQuitStopLimitMs
+                         << "ms";
+    else if (!*cleared)
+        qCWarning(lcApp) << "quitting: the system proxy could not be cleared; the next start tries again";
 }

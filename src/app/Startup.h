@@ -29,3 +29,7 @@ struct Application {
 
 // The start-up sequence: services, the tray in the stored language, the window with the root.
 QCoro::Task<> startApplication(Application& app);
+
+// Every way out of the program runs this first: the core ends and the system proxy is cleared,
+// within a few seconds at most, so that the user's network works after we are gone.
+QCoro::Task<> stopConnectionBeforeQuit();

@@ -1,6 +1,6 @@
 #include "Tray.h"
 
-#include "service/GlobalService.h"
+#include "Startup.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "utils/AppLocalizations.h"
@@ -106,10 +106,7 @@ void AppTray::_copyTerminalProxySettings() {
 }
 
 QCoro::Task<> AppTray::_exitApp() {
-    if (Services::isRegistered<GlobalService>() && Services::find<GlobalService>().coreService)
-        co_await Services::find<GlobalService>().coreService->stop();
-    else
-        qCWarning(lcUi) << "exit: no core runner to stop";
+    co_await stopConnectionBeforeQuit();
     if (m_window)
         m_window->close();
     emit exited();

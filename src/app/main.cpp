@@ -18,7 +18,7 @@ Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
 namespace {
 
-// SIGINT/SIGTERM end the event loop so that services shut down in order.
+// SIGINT, SIGTERM and SIGHUP end the event loop like any other quit, on the loop itself.
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
@@ -36,8 +36,8 @@ void quitOnSignals(QCoreApplication& app) {
         qCInfo(lcApp) << "signal received, quitting";
         app.quit();
     });
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, onSignal);
 }
 
 } // namespace
@@ -57,6 +57,9 @@ int main(int argc, char* argv[]) {
     chooseRenderer();
 
     Application app;
+    // Whatever ends the program (the tray's Exit, Cmd-Q, the Dock, log-out, a signal), the
+    // connection is stopped before it goes.
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { QCoro::waitFor(stopConnectionBeforeQuit()); });
     startApplication(app); // runs on the event loop
     const int code = QApplication::exec();
     app.control.reset();

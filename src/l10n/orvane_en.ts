@@ -98,6 +98,10 @@
         <source>Disconnection failed</source>
         <translation>Disconnection failed</translation>
     </message>
+    <message id="conn_lost">
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
+    </message>
     <message id="conn_timeout">
         <source>Connection timeout</source>
         <translation>Connection timeout</translation>

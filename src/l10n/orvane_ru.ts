@@ -98,6 +98,10 @@
         <source>Disconnection failed</source>
         <translation>Ошибка откл.</translation>
     </message>
+    <message id="conn_lost">
+        <source>Connection lost</source>
+        <translation>Соединение потеряно</translation>
+    </message>
     <message id="conn_timeout">
         <source>Connection timeout</source>
         <translation>Тайм-аут, повторите</translation>

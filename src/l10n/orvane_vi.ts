@@ -98,6 +98,10 @@
         <source>Disconnection failed</source>
         <translation>Ngắt kết nối lỗi</translation>
     </message>
+    <message id="conn_lost">
+        <source>Connection lost</source>
+        <translation>Mất kết nối</translation>
+    </message>
     <message id="conn_timeout">
         <source>Connection timeout</source>
         <translation>Hết giờ kết nối, thử lại</translation>

@@ -98,6 +98,10 @@
         <source>Disconnection failed</source>
         <translation>断开失败</translation>
     </message>
+    <message id="conn_lost">
+        <source>Connection lost</source>
+        <translation>连接已断开</translation>
+    </message>
     <message id="conn_timeout">
         <source>Connection timeout</source>
         <translation>连接超时</translation>

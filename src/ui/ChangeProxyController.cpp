@@ -1,6 +1,8 @@
 #include "ChangeProxyController.h"
 
 #include "service/ClashApiService.h"
+#include "service/ConnectionController.h"
+#include "service/ConnectionMessages.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ProxyNodeController.h"
@@ -28,40 +30,6 @@ const QHash<QString, int>& regionPriority() {
     static const QHash<QString, int> priority{{"HK", 0}, {"SG", 1}, {"JP", 2}, {"TW", 3},
                                               {"VN", 4}, {"KR", 5}, {"AU", 6}};
     return priority;
-}
-
-struct TimeoutError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Only dismisses: the overlay ignores a dismiss while nothing is showing.
-void hideOverlay() { LoadingOverlay::instance().dismiss(); }
-
-void toast(const QString& text) { LoadingOverlay::instance().toast(LoadingOverlay::Kind::Plain, text); }
-
-// Points the core's selector at `tag`; when that fails the user is told, and the result is false.
-QCoro::Task<bool> selectOrSay(CoreService& core, QString tag, QString failureLog) {
-    bool selected = false;
-    QString failure;
-    try {
-        selected = co_await core.selectOutbound(ClashApiService::kSelectGroup, tag);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isEmpty()) {
-        qCWarning(lcUi).noquote() << failureLog + failure;
-        hideOverlay();
-        //% "Connection failed"
-        toast(qtTrId("conn_failed"));
-        co_return false;
-    }
-    if (!selected) {
-        hideOverlay();
-        //% "Connection timeout, please try again"
-        toast(qtTrId("node_timeout_retry"));
-        co_return false;
-    }
-    co_return true;
 }
 
 QString tagOf(const QString& source) { return source + ChangeProxyController::kAutoSuffix; }
@@ -96,7 +64,7 @@ ChangeProxyController::ChangeProxyController(QObject* parent)
 
 ChangeProxyController::~ChangeProxyController() { m_mounted = false; }
 
-void ChangeProxyController::initState() { loadData(globalService.isConnected()); }
+void ChangeProxyController::initState() { loadData(Services::find<ConnectionController>().isConnected()); }
 
 void ChangeProxyController::dispose() {
     m_mounted = false;
@@ -201,87 +169,41 @@ std::optional<std::pair<ProxyNode, int>> ChangeProxyController::fastest(const QL
 
 QCoro::Task<> ChangeProxyController::changeProxy(QString title, QString tag) {
     Busy busy(this);
-
-    // 1.
     qCDebug(lcUi).noquote() << "changeProxy: " + tag;
 
-    // 2. signed out: the sign-in page, nothing else
+    // signed out: the sign-in page, nothing else
     if (!userController.isLogin) {
         if (m_mounted)
             emit loginPageRequested();
         co_return;
     }
 
-    try {
-        // 3. the profile, behind the spinner
-        //% "Loading..."
-        LoadingOverlay::instance().showSpinner(qtTrId("common_loading"));
-        const UserInfo profile = co_await userController.getUserInfo();
+    ConnectionController& connection = Services::find<ConnectionController>();
+    //% "Loading..."
+    LoadingOverlay::instance().showSpinner(qtTrId("common_loading"));
+    const ConnectionController::Failure failure = co_await connection.switchTo(tag, title);
+    LoadingOverlay::instance().dismiss();
 
-        // 4. members only (an unknown flag is not "no")
-        if (profile.is_vip == 0) {
-            hideOverlay();
-            if (m_mounted) // a closed sheet opens no pages
-                emit vipPageRequested();
-            co_return;
-        }
-
-        CoreService& core = *globalService.coreService;
-        if (globalService.isConnected()) {
-            // 5. hot switch: the running core changes its selector
-            const QString failureLog = QStringLiteral("macOS 热切换节点失败: ");
-            if (!co_await selectOrSay(core, tag, failureLog))
-                co_return;
-            ClashApiService::urlTest(); // not awaited
-        } else {
-            // 6.1 cold start, at most 5 s
-            const std::optional<bool> started =
-                co_await async::withTimeout(core.start(), std::chrono::milliseconds(kStartTimeoutMs));
-            if (!started) {
-                globalService.connectionStatus.set(ConnectionStatus::Stopped);
-                //% "VPN timeout"
-                throw TimeoutError(qtTrId("node_vpn_timeout").toStdString());
-            }
-            // 6.2
-            if (!*started) {
-                hideOverlay();
-                //% "Start Failed! Try again"
-                toast(qtTrId("node_start_failed_retry"));
-                co_return;
-            }
-            // 6.3 wait for the system proxy to point at the core
-            bool reached = globalService.connectionStatus() == ConnectionStatus::Started;
-            for (int waits = 0; !reached && waits < kStatusWaits; ++waits) {
-                co_await QCoro::sleepFor(100ms);
-                reached = globalService.connectionStatus() == ConnectionStatus::Started;
-            }
-            // 6.4
-            if (!reached) {
-                globalService.connectionStatus.set(ConnectionStatus::Stopped);
-                hideOverlay();
-                toast(qtTrId("node_timeout_retry"));
-                co_return;
-            }
-            // 6.5
-            const QString failureLog = QStringLiteral("选择节点失败: ");
-            if (!co_await selectOrSay(core, tag, failureLog))
-                co_return;
-        }
-
-        // 7. completion: stored only after success
-        co_await CacheUtils::setCurrentProxyShowName(title + u',' + tag);
-        co_await CacheUtils::setCurrentProxyNodeName(tag);
+    using Failure = ConnectionController::Failure;
+    if (failure == Failure::NotMember) {
+        if (m_mounted) // a closed sheet opens no pages
+            emit vipPageRequested();
+        co_return;
+    }
+    if (failure == Failure::None) {
         _currentNodeName = tag;
         if (m_mounted)
             emit currentNodeNameChanged();
-        //% "Switch success"
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, qtTrId("common_switch_success"));
-    } catch (const std::exception& e) {
-        // 8. anything else, the start time-out included
-        qCWarning(lcUi).noquote() << "changeProxy failed: " + QString::fromUtf8(e.what());
-        hideOverlay();
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, qtTrId("conn_failed"));
     }
+    const QString told = connectionmessages::forNodeSwitch(failure, connection.state());
+    if (told.isEmpty())
+        co_return;
+    // Anything that went wrong past the start's own answer is an error notice.
+    const bool error = failure == Failure::StartTimeout || failure == Failure::ConfigNotWritable;
+    LoadingOverlay::instance().toast(failure == Failure::None ? LoadingOverlay::Kind::Success
+                                     : error                  ? LoadingOverlay::Kind::Error
+                                                              : LoadingOverlay::Kind::Plain,
+                                     told);
 }
 
 // ---- what QML shows --------------------------------------------------------------------

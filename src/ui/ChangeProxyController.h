@@ -42,8 +42,6 @@ public:
     static inline const QString kAllAuto = QStringLiteral("ALL-auto");
     static inline const QString kAutoSuffix = QStringLiteral("-auto");
     static constexpr int kDelayRounds = 5;
-    static constexpr int kStartTimeoutMs = 5000;
-    static constexpr int kStatusWaits = 100; // 100 ms apart: about 10 s, 101 checks
     static constexpr int kNoDelay = 99999;
     static constexpr int kDefaultLatency = 58;
 

@@ -1,43 +1,27 @@
 #include "ConnectionBtn.h"
 
-#include "service/ClashApiService.h"
-#include "service/GlobalService.h"
+#include "service/ConnectionMessages.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
-#include "utils/Async.h"
 #include "utils/Log.h"
 
-#include <QCoro/QCoroTimer>
 #include <QQmlEngine>
 
-#include <chrono>
-#include <stdexcept>
-
-using namespace std::chrono_literals;
+using Failure = ConnectionController::Failure;
+using State = ConnectionController::State;
 
 namespace {
 
-GlobalService& global() { return Services::find<GlobalService>(); }
-UserController& user() { return Services::find<UserController>(); }
-
-struct TimeoutError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Tests the status, then every 100 ms, at most `checks` times in all.
-QCoro::Task<bool> waitForStatus(QString wanted, int checks) {
-    for (int i = 0; i < checks; ++i) {
-        if (global().connectionStatus() == wanted)
-            co_return true;
-        if (i + 1 < checks)
-            co_await QCoro::sleepFor(100ms);
-    }
-    co_return false;
+// QML compares with the connection's states as Connection.Started and so on.
+void registerConnectionStates() {
+    qmlRegisterUncreatableMetaObject(ConnectionController::staticMetaObject, "Orvane", 1, 0, "Connection",
+                                     QStringLiteral("the connection is owned by the program"));
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerConnectionStates)
 
 ConnectionBtn* ConnectionBtn::instance() {
     static ConnectionBtn* button = new ConnectionBtn;
@@ -49,155 +33,73 @@ ConnectionBtn* ConnectionBtn::create(QQmlEngine*, QJSEngine*) {
     return instance();
 }
 
-ConnectionBtn::ConnectionBtn(QObject* parent) : QObject(parent) { _startTimerCheckVIP(); }
-
-void ConnectionBtn::ensureListening() const {
-    if (!Services::isRegistered<GlobalService>() || m_listeningTo == &global())
-        return;
-    m_listeningTo = &global();
-    auto* self = const_cast<ConnectionBtn*>(this);
-    global().connectionStatus.listen([self](const QString&) { emit self->statusChanged(); }, self);
+ConnectionBtn::ConnectionBtn(QObject* parent) : QObject(parent) {
+    m_vipTimer.setInterval(kVipCheckMs);
+    connect(&m_vipTimer, &QTimer::timeout, this, [this] { checkVip(); });
+    m_vipTimer.start();
 }
 
-QString ConnectionBtn::status() const {
-    ensureListening();
-    return global().connectionStatus();
+ConnectionController& ConnectionBtn::connection() const {
+    ConnectionController& current = Services::find<ConnectionController>();
+    if (m_following != &current) {
+        m_following = &current;
+        auto* self = const_cast<ConnectionBtn*>(this);
+        connect(&current, &ConnectionController::stateChanged, self, &ConnectionBtn::stateChanged);
+        // A core gone on its own is told whether or not the home page shows.
+        connect(&current, &ConnectionController::connectionLost, self, [] {
+            LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, connectionmessages::connectionLost());
+        });
+    }
+    return current;
 }
 
-bool ConnectionBtn::isOperationInProgress() const {
-    const QString s = status();
-    return s == ConnectionStatus::Starting || s == ConnectionStatus::Stopping;
+State ConnectionBtn::state() const {
+    if (!Services::isRegistered<ConnectionController>())
+        return State::Stopped;
+    return connection().state();
 }
 
 void ConnectionBtn::setShown(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
+    if (shown && Services::isRegistered<ConnectionController>())
+        connection(); // follow the state from now on
     emit shownChanged();
 }
 
 QString ConnectionBtn::say(const QString& text) {
     // Toasts belong to the button on screen; the caller gets the text either way.
-    if (m_shown)
+    if (m_shown && !text.isEmpty())
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Plain, text);
     return text;
 }
 
 QCoro::Task<QString> ConnectionBtn::handlerConnect() {
-    if (!user().isLogin) {
-        //% "Please login first"
-        const QString text = say(qtTrId("conn_login_first"));
+    ConnectionController& controller = connection();
+    const State before = controller.state();
+    qCDebug(lcUi) << "press while" << before;
+    // A press during an operation only says what is under way; one while signed out, only
+    // where to sign in. Neither shows the spinner.
+    const bool quick = controller.isBusy() || !Services::find<UserController>().isLogin;
+    if (!quick)
+        LoadingOverlay::instance().showSpinner();
+    const Failure failure =
+        before == State::Started ? co_await controller.disconnect() : co_await controller.connect();
+    if (!quick)
+        LoadingOverlay::instance().dismiss();
+    if (failure == Failure::NotSignedIn)
         emit loginPageRequested();
-        co_return text;
-    }
-    if (isOperationInProgress()) {
-        //% "Connecting..."
-        //% "Disconnecting..."
-        co_return say(status() == ConnectionStatus::Starting ? qtTrId("conn_connecting") : qtTrId("conn_disconnecting"));
-    }
-    qCDebug(lcUi).noquote() << "当前连接状态: " + status();
-    if (status() == ConnectionStatus::Stopped)
-        co_return co_await startVpn();
-    if (status() == ConnectionStatus::Started)
-        co_return co_await stopVpn();
-    qCWarning(lcUi).noquote() << "未知连接状态: " + status();
-    co_return QString();
-}
-
-QCoro::Task<QString> ConnectionBtn::startVpn() {
-    LoadingOverlay::instance().showSpinner();
-    QString told;
-    try {
-        const UserInfo profile = co_await user().getUserInfo(true);
-        if (profile.is_vip == 0) {
-            emit vipPageRequested();
-        } else {
-            global().connectionStatus.set(ConnectionStatus::Starting);
-            const std::optional<bool> started =
-                co_await async::withTimeout(global().coreService->start(), std::chrono::milliseconds(kStartTimeoutMs));
-            if (!started) {
-                global().connectionStatus.set(ConnectionStatus::Stopped);
-                throw TimeoutError("the core did not start within 20 s");
-            }
-            if (!*started) {
-                global().connectionStatus.set(ConnectionStatus::Stopped);
-                //% "Connection failed"
-                told = say(qtTrId("conn_failed"));
-            } else if (!co_await waitForStatus(ConnectionStatus::Started, 101)) {
-                global().connectionStatus.set(ConnectionStatus::Stopped);
-                //% "Connection timeout"
-                told = say(qtTrId("conn_timeout"));
-            } else {
-                // A failed switch leaves the configuration's own default selection: nothing to say.
-                try {
-                    const QString tag = CacheUtils::getCurrentProxyNodeName();
-                    if (co_await global().coreService->selectOutbound(ClashApiService::kSelectGroup, tag))
-                        ClashApiService::urlTest(); // not awaited
-                } catch (const std::exception& e) {
-                    qCWarning(lcUi) << "selecting the stored node failed:" << e.what();
-                }
-            }
-        }
-    } catch (const TimeoutError&) {
-        global().connectionStatus.set(ConnectionStatus::Stopped);
-        //% "Timeout, please check network."
-        told = say(qtTrId("conn_timeout_check_network"));
-    } catch (const std::exception& e) {
-        global().connectionStatus.set(ConnectionStatus::Stopped);
-        const QString error = QString::fromUtf8(e.what());
-        qCWarning(lcUi).noquote() << "start failed:" << error;
-        if (error.contains(u"权限") || error.contains(u"permission", Qt::CaseInsensitive))
-            //% "Allow VPN permission in Settings."
-            told = say(qtTrId("conn_allow_permission"));
-        else if (error.contains(u"配置") || error.contains(u"config", Qt::CaseInsensitive))
-            //% "VPN config error, please reset."
-            told = say(qtTrId("conn_config_error"));
-        else
-            //% "Start failed"
-            told = say(qtTrId("conn_start_failed"));
-    }
-    LoadingOverlay::instance().dismiss();
-    co_return told;
-}
-
-QCoro::Task<QString> ConnectionBtn::stopVpn() {
-    LoadingOverlay::instance().showSpinner();
-    global().connectionStatus.set(ConnectionStatus::Stopping);
-    QString told;
-    auto settle = [this, &told] {
-        const bool stillUp = global().isConnected();
-        global().connectionStatus.set(stillUp ? ConnectionStatus::Started : ConnectionStatus::Stopped);
-        if (stillUp)
-            //% "Disconnection failed"
-            told = say(qtTrId("conn_disconnect_failed"));
-    };
-    try {
-        co_await global().coreService->stop();
-        if (!co_await waitForStatus(ConnectionStatus::Stopped, 51))
-            settle();
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << "停止VPN失败: " + QString::fromUtf8(e.what());
-        settle();
-        if (told.isEmpty())
-            told = say(qtTrId("conn_disconnect_failed"));
-    }
-    LoadingOverlay::instance().dismiss();
-    co_return told;
-}
-
-void ConnectionBtn::_startTimerCheckVIP() {
-    m_vipTimer.setInterval(kVipCheckMs);
-    connect(&m_vipTimer, &QTimer::timeout, this, [this] { checkVip(); });
-    m_vipTimer.start();
+    else if (failure == Failure::NotMember)
+        emit vipPageRequested();
+    co_return say(connectionmessages::forButton(failure, controller.state()));
 }
 
 QCoro::Task<> ConnectionBtn::checkVip() {
-    if (!user().isLogin)
+    if (!Services::isRegistered<UserController>() || !Services::find<UserController>().isLogin)
         co_return;
-    const UserInfo profile = co_await user().getUserInfo();
-    if (profile.is_vip == 0 && status() == ConnectionStatus::Started) {
-        co_await stopVpn();
+    const UserInfo profile = co_await Services::find<UserController>().getUserInfo();
+    if (co_await connection().enforceMembership(profile))
         //% "VIP expired, connection disconnected"
         say(qtTrId("conn_vip_expired"));
-    }
 }

@@ -3,7 +3,7 @@
 #include "service/AppNotificationController.h"
 #include "service/AppStatsController.h"
 #include "service/ClashApiService.h"
-#include "service/GlobalService.h"
+#include "service/ConnectionController.h"
 #include "service/ServerConfig.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
@@ -39,11 +39,12 @@ void HomePageController::start() {
     if (m_mounted)
         return;
     m_mounted = true;
-    initDaemon(); // not awaited
+    // Listeners first: the membership check may raise its notice before it ever waits.
     initListener();
+    initDaemon(); // not awaited
     stats().uploadSpeed.listen([this](const QString&) { emit speedChanged(); }, this);
     stats().downloadSpeed.listen([this](const QString&) { emit speedChanged(); }, this);
-    stats().start(Services::find<GlobalService>());
+    stats().start(Services::find<ConnectionController>());
 }
 
 QString HomePageController::getTitle(const QString& first, const QString& second, const QString& language) {
@@ -93,9 +94,7 @@ QCoro::Task<bool> HomePageController::checkUserVip() {
         if (!profile.isLoaded())
             throw std::runtime_error("profile has no id");
         if (profile.is_vip != 1) {
-            GlobalService& global = Services::find<GlobalService>();
-            if (global.coreService)
-                co_await global.coreService->stop();
+            co_await Services::find<ConnectionController>().enforceMembership(profile);
             notif().showVipExpired.set(true);
             co_return false;
         }

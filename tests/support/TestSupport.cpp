@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "service/GlobalService.h"
+#include "service/UserController.h"
 #include "service/ServiceRegistry.h"
 #include "storage/CredentialStore.h"
 #include "storage/SpUtil.h"
@@ -176,40 +177,39 @@ QCoro::Task<> RecordingRunner::init() {
     co_return;
 }
 
-QCoro::Task<bool> RecordingRunner::start() {
+QCoro::Task<CoreService::StartResult> RecordingRunner::start() {
     runnerLog().calls << "start";
     if (runnerLog().startDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().startDelayMs));
     ++runnerLog().startsReturned;
-    if (!runnerLog().startError.isEmpty())
-        throw std::runtime_error(runnerLog().startError.toStdString());
-    if (runnerLog().startResult)
-        co_await setSystemProxy();
-    co_return runnerLog().startResult;
+    const StartResult result = runnerLog().startResult;
+    if (result == StartResult::Started || result == StartResult::ProxyFailed)
+        runnerLog().calls << "setSystemProxy";
+    co_return result;
 }
 
-QCoro::Task<> RecordingRunner::stop() {
+QCoro::Task<bool> RecordingRunner::stop() {
     runnerLog().calls << "stop";
     if (runnerLog().stopDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().stopDelayMs));
     if (runnerLog().stopClears)
-        co_await clearSystemProxy();
+        runnerLog().calls << "clearSystemProxy";
     runnerLog().calls << "stopped";
+    co_return runnerLog().stopClears;
 }
 
-QCoro::Task<> RecordingRunner::setSystemProxy() {
+QCoro::Task<bool> RecordingRunner::setSystemProxy() {
     runnerLog().calls << "setSystemProxy";
-    auto& global = Services::find<GlobalService>();
-    global.connectionStatus.trigger(ConnectionStatus::Started);
-    global.isConnected.trigger(true);
-    co_return;
+    co_return true;
 }
 
-QCoro::Task<> RecordingRunner::clearSystemProxy() {
+QCoro::Task<bool> RecordingRunner::clearSystemProxy() {
     runnerLog().calls << "clearSystemProxy";
-    auto& global = Services::find<GlobalService>();
-    global.connectionStatus.trigger(ConnectionStatus::Stopped);
-    global.isConnected.trigger(false);
+    co_return true;
+}
+
+QCoro::Task<> RecordingRunner::followNetworkChange() {
+    runnerLog().calls << "followNetworkChange";
     co_return;
 }
 
@@ -237,6 +237,37 @@ void spin(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QTest::qSleep(5);
     }
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+ConnectionController& recordedConnection() {
+    if (Services::isRegistered<ConnectionController>())
+        return Services::find<ConnectionController>();
+    return connectionWith(CoreService::create());
+}
+
+ConnectionController& connectionWith(std::unique_ptr<CoreService> runner) {
+    if (!Services::isRegistered<UserController>()) {
+        UserController& session = Services::put(std::make_unique<UserController>());
+        session.isLogin = true;
+        session.authorization = QStringLiteral("tok-recorded-000001");
+        UserInfo member;
+        member.id = QStringLiteral("1");
+        member.is_vip = 1;
+        session.userInfo.set(member);
+    }
+    return Services::put(std::make_unique<ConnectionController>(std::move(runner), Services::find<UserController>()));
+}
+
+void setConnected(bool connected) {
+    ConnectionController& connection = recordedConnection();
+    if (connected)
+        QCoro::waitFor(connection.switchTo(QStringLiteral("ALL-auto"), QStringLiteral("Auto")));
+    else
+        QCoro::waitFor(connection.disconnect());
 }
 
 } // namespace testsupport

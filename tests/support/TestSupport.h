@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/ConnectionController.h"
 #include "service/CoreService.h"
 
 #include <QCoro/QCoroTask>
@@ -98,10 +99,9 @@ private:
 class RecordingRunner;
 struct RunnerLog {
     QStringList calls;
-    bool startResult = true;
+    CoreService::StartResult startResult = CoreService::StartResult::Started;
     int startDelayMs = 0;
     int stopDelayMs = 0;
-    QString startError;     // start throws this when set
     bool stopClears = true; // a stop that leaves the proxy set when false
     int startsReturned = 0; // starts that have come back (late ones included)
     RecordingRunner* current = nullptr;
@@ -118,11 +118,24 @@ class RecordingRunner : public CoreService {
 public:
     static void install();
     QCoro::Task<> init() override;
-    QCoro::Task<bool> start() override;
-    QCoro::Task<> stop() override;
-    QCoro::Task<> setSystemProxy() override;
-    QCoro::Task<> clearSystemProxy() override;
+    QCoro::Task<StartResult> start() override;
+    QCoro::Task<bool> stop() override;
+    QCoro::Task<bool> setSystemProxy() override;
+    QCoro::Task<bool> clearSystemProxy() override;
     QCoro::Task<bool> selectOutbound(QString group, QString tag) override;
+    QCoro::Task<> followNetworkChange() override;
+    // The core goes away without being asked.
+    void exitOnItsOwn(int code) { emit coreExited(code, false); }
 };
+
+// A signed-in member (no backend needed) and the connection controller over the installed
+// runner (RecordingRunner::install() first), registered as the program registers them: tests
+// move the connection state the way the program does, through the controller.
+ConnectionController& recordedConnection();
+// The same over a runner of the test's choice, set up already (the real one, with stand-in
+// tools and core).
+ConnectionController& connectionWith(std::unique_ptr<CoreService> runner);
+// Connects (true) or disconnects (false) through the controller and waits for it.
+void setConnected(bool connected);
 
 } // namespace testsupport

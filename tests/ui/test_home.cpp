@@ -7,6 +7,7 @@
 #include "HomePageController.h"
 #include "service/AppNotificationController.h"
 #include "service/AppStatsController.h"
+#include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
@@ -37,7 +38,9 @@ struct ProfileServer {
     }
 };
 
-GlobalService& global() { return Services::find<GlobalService>(); }
+ConnectionController& connection() { return Services::find<ConnectionController>(); }
+using State = ConnectionController::State;
+using StartResult = CoreService::StartResult;
 UserController& user() { return Services::find<UserController>(); }
 
 void signIn() {
@@ -95,7 +98,7 @@ private slots:
         // signed out
         QCOMPARE(press(), QStringLiteral("Please login first"));
         QCOMPARE(login.size(), 1);
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QCOMPARE(connection().state(), State::Stopped);
 
         // not a member: to the membership page, no core
         signIn();
@@ -103,18 +106,18 @@ private slots:
         QCOMPARE(press(), QString());
         QCOMPARE(vip.size(), 1);
         QVERIFY(!runnerLog().calls.contains("start"));
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QCOMPARE(connection().state(), State::Stopped);
 
         // a member: started, the stored node selected
         backend.isVip = "1";
         QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("JP-auto"));
         QCOMPARE(press(), QString());
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+        QCOMPARE(connection().state(), State::Started);
         QVERIFY(runnerLog().calls.contains("select select JP-auto"));
 
         // and off again
         QCOMPARE(press(), QString());
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QCOMPARE(connection().state(), State::Stopped);
         QVERIFY(runnerLog().calls.contains("stopped"));
     }
 
@@ -127,41 +130,49 @@ private slots:
         QVERIFY(runnerLog().calls.contains("select select ALL-auto"));
     }
 
+    // Every failed start ends "Stopped" with its message; a core whose proxy could not be
+    // pointed (the approval declined) is stopped again, so nothing is left set.
     void startFailuresSayWhy_data() {
-        QTest::addColumn<QString>("error");
-        QTest::addColumn<bool>("result");
+        QTest::addColumn<StartResult>("result");
         QTest::addColumn<QString>("message");
-        QTest::newRow("runner says no") << "" << false << "Connection failed";
-        QTest::newRow("config") << "bad config.json" << true << "VPN config error, please reset.";
-        QTest::newRow("permission") << "Permission denied" << true << "Allow VPN permission in Settings.";
-        QTest::newRow("other") << "disk full" << true << "Start failed";
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("core exited") << StartResult::CoreExited << "Connection failed" << false;
+        QTest::newRow("no configuration") << StartResult::NoConfiguration << "Connection failed" << false;
+        QTest::newRow("config") << StartResult::ConfigNotWritable << "VPN config error, please reset." << false;
+        QTest::newRow("approval declined") << StartResult::ProxyFailed << "Allow VPN permission in Settings." << true;
     }
     void startFailuresSayWhy() {
-        QFETCH(QString, error);
-        QFETCH(bool, result);
+        QFETCH(StartResult, result);
         QFETCH(QString, message);
+        QFETCH(bool, stopped);
         CleanProfile profile;
         ProfileServer backend;
         UiHarness::startServices();
         signIn();
-        runnerLog().startError = error;
         runnerLog().startResult = result;
         QCOMPARE(press(), message);
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QCOMPARE(connection().state(), State::Stopped);
+        QCOMPARE(runnerLog().calls.contains("stop"), stopped);
     }
 
-    // The core may come up later; the button has already said so and shows "Stopped".
+    // The button says "time-out" and shows "Stopped"; the start that comes up later is undone,
+    // and until then another press starts nothing: never two cores.
     void slowStartTimesOut() {
         CleanProfile profile;
         ProfileServer backend;
         UiHarness::startServices();
         signIn();
-        runnerLog().startDelayMs = ConnectionBtn::kStartTimeoutMs + 1500;
-        runnerLog().startResult = false;
+        connection().setStartLimits(200, 200);
+        runnerLog().startDelayMs = 1500;
         QCOMPARE(press(), QStringLiteral("Timeout, please check network."));
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
-        // the late start finishes while its runner still exists
-        QVERIFY(spinUntil([] { return runnerLog().startsReturned == 1; }, 15000));
+        QCOMPARE(connection().state(), State::Stopped);
+        QVERIFY(connection().isBusy());
+        QCOMPARE(press(), QStringLiteral("Connecting..."));
+        QVERIFY(spinUntil([] { return !connection().isBusy(); }));
+        QCOMPARE(runnerLog().calls.count("start"), 1);
+        QCOMPARE(runnerLog().calls.mid(runnerLog().calls.indexOf("start")),
+                 (QStringList{"start", "setSystemProxy", "stop", "clearSystemProxy", "stopped"}));
+        QCOMPARE(connection().state(), State::Stopped);
     }
 
     void failedStopKeepsStarted() {
@@ -170,10 +181,10 @@ private slots:
         UiHarness::startServices();
         signIn();
         press();
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+        QCOMPARE(connection().state(), State::Started);
         runnerLog().stopClears = false;
         QCOMPARE(press(), QStringLiteral("Disconnection failed"));
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
+        QCOMPARE(connection().state(), State::Started);
     }
 
     void pressesWhileBusyOnlyHint() {
@@ -183,29 +194,38 @@ private slots:
         signIn();
         runnerLog().startDelayMs = 600;
         auto first = ConnectionBtn::instance()->handlerConnect();
-        QVERIFY(spinUntil([] { return global().connectionStatus() == ConnectionStatus::Starting; }));
+        QVERIFY(spinUntil([] { return connection().state() == State::Starting; }));
         QCOMPARE(press(), QStringLiteral("Connecting..."));
         QCoro::waitFor(first);
         QCOMPARE(runnerLog().calls.count("start"), 1);
-        global().connectionStatus.set(ConnectionStatus::Stopping);
+        runnerLog().stopDelayMs = 600;
+        auto second = ConnectionBtn::instance()->handlerConnect();
+        QCOMPARE(connection().state(), State::Stopping);
         QCOMPARE(press(), QStringLiteral("Disconnecting..."));
+        QCoro::waitFor(second);
+        QCOMPARE(runnerLog().calls.count("stop"), 1);
+        QCOMPARE(connection().state(), State::Stopped);
     }
 
     // A non-member with a running core: the core stops and the expiry notice is requested.
     void membershipCheckAtStart() {
         CleanProfile profile;
         ProfileServer backend;
-        backend.isVip = "0";
         UiHarness::startServices();
         signIn();
-        global().isConnected.set(true); // a core is up (the speed stream stays out of this test)
+        press(); // connected as a member
+        QCOMPARE(connection().state(), State::Started);
+        UserInfo ended;
+        ended.id = "7";
+        ended.is_vip = 0;
+        Services::find<UserController>().userInfo.set(ended);
         HomePageController home;
         QSignalSpy notices(&home, &HomePageController::noticeRequested);
         home.start();
         QVERIFY(spinUntil([&] { return notices.size() == 1; }));
         QCOMPARE(notices[0][0].toString(), QStringLiteral("vipExpired"));
         QVERIFY(runnerLog().calls.contains("stop"));
-        QVERIFY(!global().isConnected());
+        QCOMPARE(connection().state(), State::Stopped);
         QVERIFY(!Services::find<AppNotificationController>().showVipExpired());
     }
 
@@ -240,14 +260,19 @@ private slots:
     void screenshots() {
         QFETCH(QString, language);
         CleanProfile profile;
+        ProfileServer backend;
         QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
         UiHarness ui;
         ui.setLanguage(language);
         QVERIFY(ui.loadMain());
+        signIn();
         ui.screenshot("home-stopped");
-        global().connectionStatus.set(ConnectionStatus::Starting);
+        runnerLog().startDelayMs = 500;
+        auto connecting = ConnectionBtn::instance()->handlerConnect();
+        QVERIFY(spinUntil([] { return connection().state() == State::Starting; }));
         ui.screenshot("home-connecting");
-        QCoro::waitFor(global().coreService->setSystemProxy());
+        QCoro::waitFor(connecting);
+        QCOMPARE(connection().state(), State::Started);
         QCoro::waitFor(CacheUtils::setCurrentProxyShowName("中国香港,HK-auto"));
         QMetaObject::invokeMethod(ui.find("homePage"), "refreshStrip", Qt::DirectConnection);
         auto& stats = Services::find<AppStatsController>();

@@ -9,6 +9,7 @@
 #include "service/AppNotificationController.h"
 #include "service/AppStatsController.h"
 #include "service/ClashApiService.h"
+#include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ProxyNodeController.h"
@@ -47,10 +48,8 @@ QString configWith(const QStringList& codes) {
 
 QByteArray json(const QByteArray& body) { return ScriptedServer::answer(200, "application/json", body); }
 
-// What the core runner does beyond the recording one: a start whose system proxy never comes
-// up, and a selector that refuses or fails.
+// What the core runner does beyond the recording one: a selector that refuses or fails.
 struct RunnerScript {
-    bool reachStarted = true;
     bool selectResult = true;
     bool selectThrows = false;
     int selectDelayMs = 0;
@@ -62,12 +61,6 @@ RunnerScript& runnerScript() {
 
 class ScriptedRunner : public RecordingRunner {
 public:
-    QCoro::Task<bool> start() override {
-        if (runnerScript().reachStarted)
-            co_return co_await RecordingRunner::start();
-        runnerLog().calls << "start";
-        co_return true;
-    }
     QCoro::Task<bool> selectOutbound(QString group, QString tag) override {
         runnerLog().calls << "select " + group + " " + tag;
         if (runnerScript().selectDelayMs > 0)
@@ -101,11 +94,11 @@ struct PageWorld {
         if (!regions.isEmpty())
             QCoro::waitFor(CacheUtils::setCurrentConfig(false, configWith(regions)));
 
-        auto& global = Services::put(std::make_unique<GlobalService>());
-        QCoro::waitFor(global.listenCoreConnection());
+        Services::put(std::make_unique<GlobalService>());
         auto& user = Services::put(std::make_unique<UserController>());
         user.isLogin = true;
         setMember(1);
+        recordedConnection();
         Services::put(std::make_unique<ProxyNodeController>());
         runnerLog().calls.clear();
     }
@@ -117,7 +110,8 @@ struct PageWorld {
         Services::find<UserController>().userInfo.set(info);
     }
     static GlobalService& global() { return Services::find<GlobalService>(); }
-    static void connect() { QCoro::waitFor(global().coreService->setSystemProxy()); }
+    static ConnectionController& connection() { return Services::find<ConnectionController>(); }
+    static void connect() { setConnected(true); }
 };
 
 // Rows come from repeaters, which parent their items visually only: search the item tree.
@@ -344,9 +338,8 @@ private slots:
     // the switch waits for the system proxy. Only a complete switch is stored.
     void switching_data() {
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<bool>("startResult");
+        QTest::addColumn<CoreService::StartResult>("startResult");
         QTest::addColumn<int>("startDelayMs");
-        QTest::addColumn<bool>("reachStarted");
         QTest::addColumn<bool>("selectResult");
         QTest::addColumn<bool>("selectThrows");
         QTest::addColumn<QStringList>("calls");
@@ -357,30 +350,31 @@ private slots:
                   error = int(LoadingOverlay::Kind::Error);
         const QString select = "select select HK-auto";
         const QString timeout = "Connection timeout, please try again";
-        QTest::newRow("hot switch") << true << true << 0 << true << true << false << QStringList{select} << success
+        using R = CoreService::StartResult;
+        QTest::newRow("hot switch") << true << R::Started << 0 << true << false << QStringList{select} << success
                                     << "Switch success" << "Started";
-        QTest::newRow("hot, selector refuses") << true << true << 0 << true << false << false << QStringList{select}
+        QTest::newRow("hot, selector refuses") << true << R::Started << 0 << false << false << QStringList{select}
                                                << plain << timeout << "Started";
-        QTest::newRow("hot, selector fails") << true << true << 0 << true << true << true << QStringList{select}
+        QTest::newRow("hot, selector fails") << true << R::Started << 0 << true << true << QStringList{select}
                                              << plain << "Connection failed" << "Started";
-        QTest::newRow("cold start") << false << true << 0 << true << true << false
+        QTest::newRow("cold start") << false << R::Started << 0 << true << false
                                     << QStringList{"start", "setSystemProxy", select} << success << "Switch success"
                                     << "Started";
-        QTest::newRow("cold, start refused") << false << false << 0 << true << true << false << QStringList{"start"}
+        QTest::newRow("cold, start refused") << false << R::CoreExited << 0 << true << false << QStringList{"start"}
                                              << plain << "Start Failed! Try again" << "Stopped";
-        QTest::newRow("cold, selector refuses") << false << true << 0 << true << false << false
+        QTest::newRow("cold, selector refuses") << false << R::Started << 0 << false << false
                                                 << QStringList{"start", "setSystemProxy", select} << plain << timeout
                                                 << "Started";
-        QTest::newRow("cold, never started") << false << true << 0 << false << true << false << QStringList{"start"}
-                                             << plain << timeout << "Stopped";
-        QTest::newRow("cold, start too slow") << false << true << 5600 << true << true << false
-                                              << QStringList{"start"} << error << "Connection failed" << "Stopped";
+        QTest::newRow("cold, proxy declined") << false << R::ProxyFailed << 0 << true << false
+                                              << QStringList{"start", "setSystemProxy", "stop", "clearSystemProxy"}
+                                              << plain << "Start Failed! Try again" << "Stopped";
+        QTest::newRow("cold, start too slow") << false << R::Started << 800 << true << false << QStringList{"start"}
+                                              << error << "Connection failed" << "Stopped";
     }
     void switching() {
         QFETCH(bool, connected);
-        QFETCH(bool, startResult);
+        QFETCH(CoreService::StartResult, startResult);
         QFETCH(int, startDelayMs);
-        QFETCH(bool, reachStarted);
         QFETCH(bool, selectResult);
         QFETCH(bool, selectThrows);
         QFETCH(QStringList, calls);
@@ -393,7 +387,8 @@ private slots:
         runnerLog().calls.clear();
         runnerLog().startResult = startResult;
         runnerLog().startDelayMs = startDelayMs;
-        runnerScript() = {reachStarted, selectResult, selectThrows, 0};
+        runnerScript() = {selectResult, selectThrows, 0};
+        world.connection().setStartLimits(ConnectionController::kConnectStartLimitMs, 300);
         QCoro::waitFor(CacheUtils::setCurrentProxyShowName("自动连接,ALL-auto"));
         QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("ALL-auto"));
 
@@ -401,10 +396,9 @@ private slots:
         QSignalSpy spinner(&LoadingOverlay::instance(), &LoadingOverlay::spinnerRequested);
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QCoro::waitFor(page.changeProxy("中国香港", "HK-auto"));
-        const QString finalStatus = world.global().connectionStatus();
-        // a slow start still finishes behind our back; let it before the services go
-        if (startDelayMs > 0)
-            QVERIFY(spinUntil([] { return runnerLog().calls.contains("setSystemProxy"); }));
+        const QString finalStatus = ConnectionController::stateName(world.connection().state());
+        // a slow start still finishes behind our back, and is undone; let it before the services go
+        QVERIFY(spinUntil([&] { return !world.connection().isBusy(); }));
 
         QCOMPARE(spinner.size(), 1);
         QCOMPARE(spinner[0][0].toString(), QStringLiteral("Loading..."));
@@ -489,9 +483,7 @@ private slots:
         Services::put(std::make_unique<AppStatsController>());
         Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         Services::lazyPut<AppNotificationController>([] { return std::make_unique<AppNotificationController>(); });
-        // Connected as far as this page can tell; the home page's speed line (which follows the
-        // status, not this flag) stays out of the picture.
-        world.global().isConnected.set(true);
+        world.connect();
         QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("HK-auto"));
         QCoro::waitFor(CacheUtils::setCurrentProxyShowName("中国香港,HK-auto"));
 

@@ -153,9 +153,8 @@ private slots:
 
     void exitStopsTheCoreBeforeTheWindowCloses() {
         CleanProfile profile;
-        auto& global = Services::put(std::make_unique<GlobalService>());
-        QCoro::waitFor(global.listenCoreConnection());
-        QCoro::waitFor(global.coreService->setSystemProxy());
+        setConnected(true);
+        ConnectionController& connection = recordedConnection();
         runnerLog().stopDelayMs = 300;
         QWindow window;
         window.show();
@@ -168,7 +167,7 @@ private slots:
         const QStringList calls = runnerLog().calls;
         QVERIFY(calls.indexOf("stopped") >= 0);
         QVERIFY(calls.indexOf("stopped") < calls.indexOf("window closed"));
-        QVERIFY(!global.isConnected());
+        QCOMPARE(connection.state(), ConnectionController::State::Stopped);
         QVERIFY(!window.isVisible());
     }
 

@@ -1,11 +1,11 @@
 #include "api/ApiHostProvider.h"
 
 #include "api/HttpUtils.h"
+#include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
 #include <QHostAddress>
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 namespace {
@@ -59,6 +59,7 @@ QCoro::Task<QString> ApiHostProvider::init() {
 QCoro::Task<QString> ApiHostProvider::_readHostFile() {
     // A client of its own: no base address, no common headers, no interceptor.
     QNetworkAccessManager nam;
+    makeDirect(nam);
     QNetworkRequest request{QUrl(Settings::hostFileUrl())};
     const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, kHostFileTimeoutMs);
     if (!answer.answered || answer.status != 200) {

@@ -1,5 +1,6 @@
 #include "api/HttpUtils.h"
 
+#include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
@@ -68,7 +69,7 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest reque
 
 } // namespace http
 
-HttpUtils::HttpUtils() : m_baseUrl(Settings::apiBase()) {}
+HttpUtils::HttpUtils() : m_baseUrl(Settings::apiBase()) { makeDirect(m_nam); }
 
 HttpUtils& HttpUtils::getInstance(const QString& baseUrl) {
     if (!slot())

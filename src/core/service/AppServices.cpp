@@ -3,6 +3,7 @@
 #include "api/ApiHostProvider.h"
 #include "service/AppNotificationController.h"
 #include "service/AppStatsController.h"
+#include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/ProxyNodeController.h"
 #include "service/ServiceRegistry.h"
@@ -39,6 +40,8 @@ QCoro::Task<> initAppService() {
                                     }});
 
     co_await registerAfterInit<UserController>();
+    // The one owner of the connection, with the core runner whose set-up starts now.
+    Services::put(std::make_unique<ConnectionController>(CoreService::create(), Services::find<UserController>()));
     co_await registerAfterInit<GlobalService>();
     Services::put(std::make_unique<ProxyNodeController>()); // starts a configuration fetch
     Services::put(std::make_unique<AppStatsController>());

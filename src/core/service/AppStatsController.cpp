@@ -1,6 +1,6 @@
 #include "service/AppStatsController.h"
 
-#include "service/GlobalService.h"
+#include "service/ConnectionController.h"
 #include "utils/Log.h"
 
 #include <QTimer>
@@ -11,46 +11,36 @@ AppStatsController::~AppStatsController() {
     onClose();
 }
 
-void AppStatsController::start(GlobalService& global) {
-    // 1. one status watch at a time
-    if (m_statusOwner && m_statusListener)
-        m_statusOwner->connectionStatus.unlisten(*m_statusListener);
-    m_statusListener.reset();
-
-    // 2. "Started" opens the stream, "Stopped" closes it and zeroes the texts
-    m_statusOwner = &global;
-    m_statusListener = global.connectionStatus.listen(
-        [this, g = QPointer<GlobalService>(&global)](const QString& status) {
-            if (!g)
-                return;
-            if (status == ConnectionStatus::Started) {
-                _listenStats(*g);
-            } else if (status == ConnectionStatus::Stopped) {
-                cancelTraffic();
-                _reset();
-            }
-        },
-        this);
-
-    // 3. already connected
-    if (global.connectionStatus() == ConnectionStatus::Started)
-        _listenStats(global);
+void AppStatsController::start(ConnectionController& connection) {
+    // one watch at a time: "Started" opens the stream, "Stopped" closes it and zeroes the texts
+    QObject::disconnect(m_following);
+    m_following = connect(&connection, &ConnectionController::stateChanged, this,
+                          [this, c = &connection](ConnectionController::State state) {
+                              if (state == ConnectionController::State::Started) {
+                                  _listenStats(*c);
+                              } else if (state == ConnectionController::State::Stopped) {
+                                  cancelTraffic();
+                                  _reset();
+                              }
+                          });
+    if (connection.isConnected())
+        _listenStats(connection);
 }
 
-QCoro::Task<> AppStatsController::_listenStats(GlobalService& global) {
-    // 1. drop the current stream
+QCoro::Task<> AppStatsController::_listenStats(ConnectionController& connection) {
+    // drop the current stream
     cancelTraffic();
     const quint64 generation = m_generation;
 
-    // 2. only while connected
-    if (global.connectionStatus() != ConnectionStatus::Started)
+    // only while connected
+    if (!connection.isConnected())
         co_return;
 
-    // 3. open it: every chunk replaces both texts; its end retries while still connected
+    // open it: every chunk replaces both texts; its end retries while still connected
     QPointer<AppStatsController> self = this;
-    QPointer<GlobalService> g = &global;
+    QPointer<ConnectionController> g = &connection;
     auto again = [self, g] {
-        if (self && g && g->connectionStatus() == ConnectionStatus::Started)
+        if (self && g && g->isConnected())
             self->retryLater(*g);
     };
     // (named first: g++ 12 destroys a lambda converted inside a co_await expression twice)
@@ -75,16 +65,16 @@ QCoro::Task<> AppStatsController::_listenStats(GlobalService& global) {
     }
     m_traffic = std::move(subscription);
 
-    // 4. no stream: try again shortly
+    // no stream: try again shortly
     if (!m_traffic)
-        retryLater(global);
+        retryLater(connection);
 }
 
-void AppStatsController::retryLater(GlobalService& global) {
+void AppStatsController::retryLater(ConnectionController& connection) {
     const quint64 generation = m_generation;
-    QTimer::singleShot(kRetryMs, this, [this, generation, g = QPointer<GlobalService>(&global)] {
+    QTimer::singleShot(kRetryMs, this, [this, generation, g = QPointer<ConnectionController>(&connection)] {
         // A newer open or a stop in between has made this retry pointless.
-        if (!g || generation != m_generation || g->connectionStatus() != ConnectionStatus::Started)
+        if (!g || generation != m_generation || !g->isConnected())
             return;
         _listenStats(*g);
     });
@@ -104,8 +94,5 @@ void AppStatsController::_reset() {
 
 void AppStatsController::onClose() {
     cancelTraffic();
-    if (m_statusOwner && m_statusListener)
-        m_statusOwner->connectionStatus.unlisten(*m_statusListener);
-    m_statusListener.reset();
-    m_statusOwner = nullptr;
+    QObject::disconnect(m_following);
 }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-class GlobalService;
+class ConnectionController;
 
 // The home page's speed line: upload and download rates from the core's traffic stream,
 // which runs exactly while the connection status is "Started".
@@ -25,22 +25,21 @@ public:
     Observable<QString> uploadSpeed{kZeroSpeed};
     Observable<QString> downloadSpeed{kZeroSpeed};
 
-    // Begins following the connection status (the home page calls it once).
-    void start(GlobalService& global);
-    // (Re)opens the traffic stream while the status is "Started".
-    QCoro::Task<> _listenStats(GlobalService& global);
+    // Begins following the connection (the home page calls it once).
+    void start(ConnectionController& connection);
+    // (Re)opens the traffic stream while the connection is "Started".
+    QCoro::Task<> _listenStats(ConnectionController& connection);
     void _reset();
     void onClose();
 
     bool isStreaming() const { return m_traffic && m_traffic->isActive(); }
 
 private:
-    void retryLater(GlobalService& global);
+    void retryLater(ConnectionController& connection);
     void cancelTraffic();
 
     ClashApiService::Subscription m_traffic;
-    QPointer<GlobalService> m_statusOwner;
-    std::optional<int> m_statusListener;
+    QMetaObject::Connection m_following;
     // Bumped by every (re)open and stop, so a slow open that lost the race closes itself.
     quint64 m_generation = 0;
 };

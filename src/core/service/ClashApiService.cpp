@@ -2,23 +2,25 @@
 
 #include "api/HttpUtils.h"
 #include "model/Events.h"
+#include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "utils/Async.h"
+#include "utils/DirectNetwork.h"
 #include "utils/Json.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -38,7 +40,7 @@ ControlState& state() {
 QNetworkAccessManager& nam() {
     static QNetworkAccessManager* instance = [] {
         auto* m = new QNetworkAccessManager(QCoreApplication::instance());
-        m->setProxy(QNetworkProxy::NoProxy);
+        makeDirect(*m);
         return m;
     }();
     return *instance;
@@ -60,6 +62,54 @@ constexpr int kDelayTimeoutMs = 10000;
 constexpr int kSelectTimeoutMs = 2000;
 constexpr int kSelectAttempts = 5;
 constexpr auto kSelectPause = 2s;
+
+// No traffic line comes anywhere near this; a longer one is dropped rather than buffered.
+constexpr qsizetype kMaxTrafficLine = 64 * 1024;
+
+// Cuts the traffic stream into lines. The core writes one JSON object per line, but one network
+// read may hold several lines or end in the middle of one, so an unfinished line waits for the
+// next read. A peer that never sends a line feed cannot make us buffer without bound: a line
+// longer than kMaxTrafficLine is dropped, up to and including its line feed.
+class TrafficLines {
+public:
+    QList<QByteArray> feed(const QByteArray& bytes) {
+        QList<QByteArray> lines;
+        qsizetype start = 0;
+        qsizetype lf = bytes.indexOf('\n');
+        while (lf >= 0) {
+            if (!m_dropping && m_partial.size() + (lf - start) <= kMaxTrafficLine)
+                lines << m_partial + bytes.mid(start, lf - start);
+            m_partial.clear();
+            m_dropping = false;
+            start = lf + 1;
+            lf = bytes.indexOf('\n', start);
+        }
+        if (m_dropping)
+            return lines;
+        if (m_partial.size() + (bytes.size() - start) > kMaxTrafficLine) {
+            m_partial.clear();
+            m_dropping = true;
+        } else {
+            m_partial += bytes.mid(start);
+        }
+        return lines;
+    }
+
+private:
+    QByteArray m_partial;
+    bool m_dropping = false;
+};
+
+// One traffic line as (up, down) bytes per second; none for anything but {"up": n, "down": n}.
+std::optional<std::pair<qint64, qint64>> parseTrafficLine(const QByteArray& line) {
+    const Json j = Json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
+    if (!j.is_object())
+        return std::nullopt;
+    const auto up = j.find("up"), down = j.find("down");
+    if (up == j.end() || down == j.end() || !up->is_number_integer() || !down->is_number_integer())
+        return std::nullopt;
+    return std::pair(up->get<qint64>(), down->get<qint64>());
+}
 
 } // namespace
 
@@ -116,27 +166,25 @@ QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(O
         }
     }
 
-    // 2. each chunk is one JSON object {"up": n, "down": n}; anything else is skipped quietly
+    // 2. each line is one JSON object {"up": n, "down": n}, delivered in order; anything else is
+    // skipped quietly
     auto subscription = std::make_shared<TrafficSubscription>();
     subscription->m_reply = reply;
     const std::shared_ptr<bool> cancelled = subscription->m_cancelled;
-    auto deliver = [reply, cancelled, onData] {
+    auto lines = std::make_shared<TrafficLines>();
+    auto deliver = [reply, cancelled, lines, onData] {
         if (*cancelled)
             return;
-        const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty())
-            return;
-        const Json j = Json::parse(chunk.constData(), chunk.constData() + chunk.size(), nullptr, false);
-        if (!j.is_object())
-            return;
-        const auto up = j.find("up"), down = j.find("down");
-        if (up == j.end() || down == j.end() || !up->is_number_integer() || !down->is_number_integer())
-            return;
-        if (onData)
-            onData(getKb(up->get<qint64>()), getKb(down->get<qint64>()));
+        for (const QByteArray& line : lines->feed(reply->readAll())) {
+            const auto rates = parseTrafficLine(line);
+            // the callback may cancel the stream
+            if (rates && onData && !*cancelled)
+                onData(getKb(rates->first), getKb(rates->second));
+        }
     };
-    // 3. the end of the body, or an error, is reported once
-    auto finish = [reply, cancelled, onDone, onError] {
+    // 3. the end of the body, or an error, is reported once, after the lines that came before it
+    auto finish = [reply, cancelled, onDone, onError, deliver] {
+        deliver();
         if (*cancelled)
             return;
         *cancelled = true;
@@ -187,7 +235,7 @@ int ClashApiService::scaleDelay(int delayMs) {
 QCoro::Task<> ClashApiService::urlTest() {
     // 1. only while connected
     GlobalService* global = globalService();
-    if (!global || !global->isConnected())
+    if (!global || !Services::isRegistered<ConnectionController>() || !Services::find<ConnectionController>().isConnected())
         co_return;
 
     QString failure;

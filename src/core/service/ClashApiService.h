@@ -35,7 +35,8 @@ public:
     using OnDone = std::function<void()>;
     using OnError = std::function<void(const QString& error)>;
 
-    // None when the stream could not be opened within 30 seconds.
+    // Each {"up", "down"} line of the stream is one onData call, in order, whatever way the network
+    // cuts the stream into reads. None when the stream could not be opened within 30 seconds.
     static QCoro::Task<Subscription> fetchTrafficStream(OnData onData, OnDone onDone, OnError onError);
 
     // Bytes per second as a speed text ("0.0 KB/s", "1.0 MB/s", "1.0 GB/s").

@@ -1,6 +1,7 @@
 #include "service/GlobalService.h"
 
 #include "model/Events.h"
+#include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/CacheUtils.h"
@@ -11,7 +12,9 @@
 #include <QNetworkInformation>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -42,7 +45,7 @@ void GlobalService::setNetworkHooks(NetworkHooks h) { hooks() = std::move(h); }
 
 QCoro::Task<GlobalService*> GlobalService::init() {
     initLoading();
-    co_await listenCoreConnection();
+    co_await QCoro::sleepFor(100ms); // the core runner's own set-up gets a head start
     QTimer::singleShot(kListenNetDelayMs, this, &GlobalService::listenNet);
     co_return this;
 }
@@ -57,11 +60,6 @@ void GlobalService::initLoading() {
     settings.passesInput = true;
     settings.dismissOnTap = false;
     LoadingOverlay::instance().configure(settings);
-}
-
-QCoro::Task<> GlobalService::listenCoreConnection() {
-    coreService = CoreService::create();
-    co_await QCoro::sleepFor(100ms);
 }
 
 void GlobalService::listenNet() {
@@ -81,15 +79,24 @@ void GlobalService::watchPlatformConnectivity() {
     }
     QNetworkInformation* info = QNetworkInformation::instance();
     qCInfo(lcNet) << "watching connectivity with" << info->backendName();
-    auto report = [this, info] {
-        if (info->reachability() == QNetworkInformation::Reachability::Disconnected) {
-            onConnectivityChanged({QStringLiteral("none")});
+    // One change of network usually moves both the reachability and the medium: both signals
+    // land on one report, made once the platform has said everything about the change.
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(0);
+    connect(settle, &QTimer::timeout, this, [this, info] {
+        const QStringList kinds = info->reachability() == QNetworkInformation::Reachability::Disconnected
+                                      ? QStringList{QStringLiteral("none")}
+                                      : QStringList{kindOf(info->transportMedium())};
+        if (kinds == std::exchange(m_lastKinds, kinds))
             return;
-        }
-        onConnectivityChanged({kindOf(info->transportMedium())});
-    };
-    connect(info, &QNetworkInformation::reachabilityChanged, this, report);
-    connect(info, &QNetworkInformation::transportMediumChanged, this, report);
+        onConnectivityChanged(kinds);
+    });
+    m_lastKinds = info->reachability() == QNetworkInformation::Reachability::Disconnected
+                      ? QStringList{QStringLiteral("none")}
+                      : QStringList{kindOf(info->transportMedium())};
+    connect(info, &QNetworkInformation::reachabilityChanged, settle, qOverload<>(&QTimer::start));
+    connect(info, &QNetworkInformation::transportMediumChanged, settle, qOverload<>(&QTimer::start));
 }
 
 void GlobalService::onConnectivityChanged(const QStringList& kinds) {
@@ -98,11 +105,11 @@ void GlobalService::onConnectivityChanged(const QStringList& kinds) {
         hooks().redetectCountry();
     if (hooks().deviceLogin)
         hooks().deviceLogin();
-    for (const QString& kind : kinds) {
-        if (kind == u"none")
-            continue;
+    const bool available = std::any_of(kinds.cbegin(), kinds.cend(), [](const QString& k) { return k != u"none"; });
+    if (available)
         QTimer::singleShot(m_netEventDelayMs, this, [this] { eventBus.fire(LoginEvent{}); });
-    }
+    if (Services::isRegistered<ConnectionController>())
+        Services::find<ConnectionController>().networkChanged(); // not awaited
 }
 
 QCoro::Task<bool> GlobalService::isFromCN() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "service/CoreService.h"
 #include "service/EventBus.h"
 #include "service/LoadingOverlay.h"
 #include "service/Observable.h"
@@ -13,15 +12,8 @@
 #include <functional>
 #include <memory>
 
-namespace ConnectionStatus {
-inline const QString Stopped = QStringLiteral("Stopped");
-inline const QString Starting = QStringLiteral("Starting");
-inline const QString Started = QStringLiteral("Started");
-inline const QString Stopping = QStringLiteral("Stopping");
-} // namespace ConnectionStatus
-
-// The connection state every screen consults, the core runner that changes it, and the
-// application event bus.
+// The application event bus, the measured delays, the loading overlay's set-up and network
+// watching. The connection itself belongs to the ConnectionController.
 class GlobalService : public QObject {
     Q_OBJECT
 public:
@@ -29,14 +21,10 @@ public:
     ~GlobalService() override;
 
     EventBus eventBus;
-    std::unique_ptr<CoreService> coreService;
     Observable<QMap<QString, int>> delayMap;
-    Observable<bool> isConnected{false};
-    Observable<QString> connectionStatus{ConnectionStatus::Stopped};
 
     QCoro::Task<GlobalService*> init();
     void initLoading();
-    QCoro::Task<> listenCoreConnection();
     void listenNet();
 
     // Whether the user counts as being in mainland China: decided once from the detected
@@ -44,7 +32,9 @@ public:
     QCoro::Task<bool> isFromCN();
 
     // One connectivity change: the kinds of connection now available ("wifi", "ethernet",
-    // "cellular", "bluetooth", "vpn", "other" or "none").
+    // "cellular", "bluetooth", "vpn", "other" or "none"). One change is one reaction: one
+    // country detection, one device login, one LoginEvent (none when nothing is available),
+    // and the connection's proxy follows the network.
     void onConnectivityChanged(const QStringList& kinds);
 
     // What a connectivity change restarts in the background: country detection and the device
@@ -65,5 +55,6 @@ private:
     void watchPlatformConnectivity();
 
     bool m_listening = false;
+    QStringList m_lastKinds;
     int m_netEventDelayMs = kNetEventDelayMs;
 };

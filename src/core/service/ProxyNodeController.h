@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProxyNode.h"
+#include "service/CoreConfig.h" // configtext
 #include "utils/Json.h"
 
 #include <QCoro/QCoroTask>
@@ -10,28 +11,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
-
-// Walks over configuration text as the program holds it (UTF-16) without building a document:
-// configurations run to megabytes and pass here on every connect.
-namespace configtext {
-
-// The text without insignificant white space, every token as written; none when it is not JSON.
-std::optional<QString> compact(QStringView text);
-bool isJson(QStringView text);
-
-// For valid JSON only: an object's members and an array's elements, in their order; the
-// values point into the given text.
-struct Member {
-    QString key;
-    QStringView value;
-    QStringView whole; // "key":value as written
-};
-QList<Member> members(QStringView object);
-QList<QStringView> elements(QStringView array);
-// A string value's text, anything else as written.
-QString asText(QStringView value);
-
-} // namespace configtext
 
 // Fetches the encrypted core configuration, prepares and caches it per country, and derives
 // the list of selectable regions from its selector "select".

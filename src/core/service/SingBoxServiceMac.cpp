@@ -1,8 +1,8 @@
 #include "service/SingBoxServiceMac.h"
 
 #include "platform/SystemProxyMac.h"
+#include "service/CoreConfig.h"
 #include "service/ClashApiService.h"
-#include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ProxyNodeController.h"
 #include "service/ServiceRegistry.h"
@@ -23,7 +23,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
+#include <sys/types.h>
 
 using namespace std::chrono_literals;
 using SystemProxyMac::ToolResult;
@@ -35,10 +37,6 @@ QString& applicationDirOverride() {
     return dir;
 }
 
-GlobalService* globalService() {
-    return Services::isRegistered<GlobalService>() ? &Services::find<GlobalService>() : nullptr;
-}
-
 // 32 random bytes, hex: the control interface's password for one core's lifetime.
 QString newSecret() {
     QByteArray bytes(32, Qt::Uninitialized);
@@ -47,7 +45,7 @@ QString newSecret() {
 }
 
 QString portText() {
-    return QString::number(SingBoxServiceMac::kProxyPort);
+    return QString::number(coreconfig::kProxyPort);
 }
 
 constexpr int kTerminateGraceMs = 5000;
@@ -97,20 +95,20 @@ void SingBoxServiceMac::setApplicationDirForTests(const QString& dir) {
 // ---- init --------------------------------------------------------------------------------
 
 QCoro::Task<> SingBoxServiceMac::init() {
-    // 1.
     supportDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     workingDir = QDir(supportDir).filePath(QStringLiteral("Working"));
     tmpDir = QDir(supportDir).filePath(QStringLiteral("Tmp"));
-    // 2.
     qCInfo(lcCore).noquote() << "workingDir directory: " + workingDir;
-    // 3.
+    // Private to this user: the configuration written there holds the upstream passwords.
     for (const QString& dir : {supportDir, workingDir, tmpDir})
-        QDir().mkpath(dir);
+        if (QString error; !coreconfig::makePrivateDir(dir, &error))
+            qCWarning(lcCore).noquote() << "cannot prepare " + dir + ": " + error;
 
-    // A previous run that ended while connected may have left the proxy pointing at nothing.
-    // Whatever happens there, the runner becomes ready: start() waits for it.
+    // A previous run that ended while connected may have left its core running and the proxy
+    // pointing at it. Whatever happens there, the runner becomes ready: start() waits for it.
     QString failure;
     try {
+        co_await _endCoreLeftBehind();
         co_await _recoverProxyLeftBehind();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -120,6 +118,59 @@ QCoro::Task<> SingBoxServiceMac::init() {
 
     m_initFinished = true;
     emit m_initDone->fired();
+}
+
+void SingBoxServiceMac::recordCore(qint64 pid, const QString& executable) {
+    Json record = Json::object();
+    record["pid"] = pid;
+    record["executable"] = toStd(executable);
+    SpUtil::setData(kCoreProcessKey, toQ(record.dump())); // not awaited
+}
+
+void SingBoxServiceMac::forgetCore() {
+    SpUtil::remove(kCoreProcessKey); // not awaited
+}
+
+QString SingBoxServiceMac::executableOf(qint64 pid) {
+    // Linux says it in /proc; macOS through ps, whose "comm" is the executable's full path there.
+    const QFileInfo proc(QStringLiteral("/proc/%1/exe").arg(pid));
+    if (QFileInfo::exists(QStringLiteral("/proc/self/exe")))
+        return proc.symLinkTarget();
+    QProcess ps;
+    ps.start(QStringLiteral("ps"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-o"), QStringLiteral("comm=")});
+    if (!ps.waitForFinished(2000) || ps.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(ps.readAllStandardOutput()).trimmed();
+}
+
+QCoro::Task<> SingBoxServiceMac::_endCoreLeftBehind() {
+    const QString text = SpUtil::getData<QString>(kCoreProcessKey, {});
+    if (text.isEmpty())
+        co_return;
+    const Json record = Json::parse(text.toStdString(), nullptr, false);
+    qint64 pid = 0;
+    QString executable;
+    if (record.is_object()) {
+        if (auto it = record.find("pid"); it != record.end() && it->is_number_integer())
+            pid = it->get<qint64>();
+        if (auto it = record.find("executable"); it != record.end() && it->is_string())
+            executable = toQ(it->get<std::string>());
+    }
+    // Only a core we started, still the same program from our own directory: the pid may
+    // belong to anything by now.
+    const QString ours = findExecutable();
+    auto stillOurs = [&] {
+        return QFileInfo(executableOf(pid)).canonicalFilePath() == QFileInfo(ours).canonicalFilePath();
+    };
+    if (pid > 0 && !executable.isEmpty() && executable == ours && stillOurs()) {
+        qCWarning(lcCore) << "ending the core an earlier session left running, pid" << pid;
+        ::kill(pid_t(pid), SIGTERM);
+        for (int i = 0; i < 50 && stillOurs(); ++i)
+            co_await QCoro::sleepFor(100ms);
+        if (stillOurs())
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    co_await SpUtil::remove(kCoreProcessKey);
 }
 
 QCoro::Task<> SingBoxServiceMac::_recoverProxyLeftBehind() {
@@ -132,8 +183,6 @@ QCoro::Task<> SingBoxServiceMac::_recoverProxyLeftBehind() {
         co_await SpUtil::remove(kPointedServiceKey);
         co_return;
     }
-    if (process) // a connection of this run owns the record now
-        co_return;
 
     // That core may have outlived its client; while it runs, the proxy still leads somewhere.
     if (pid > 0) {
@@ -159,119 +208,106 @@ QCoro::Task<> SingBoxServiceMac::_recoverProxyLeftBehind() {
 
 // ---- start -------------------------------------------------------------------------------
 
-QCoro::Task<bool> SingBoxServiceMac::start() {
+QCoro::Task<CoreService::StartResult> SingBoxServiceMac::start() {
     // The runner is ready once init (and its clean-up of an earlier session) has finished.
     if (!m_initFinished)
         co_await qCoro(m_initDone.get(), &async::Wakeup::fired);
 
-    // 1. a fresh configuration
+    // a fresh configuration
     QString config = co_await Services::find<ProxyNodeController>().generatorGlobalPerConfigV2();
     if (config.isEmpty()) {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("当前没有节点"));
-        co_return false;
+        co_return StartResult::NoConfiguration;
     }
 
-    // 2. our inbound, our control interface; the text holds server passwords, so only its
-    //    size and tags go to the log
+    // our inbound, our control interface; the text holds server passwords, so only its size
+    // and tags go to the log. A configuration we cannot adapt is never run as it came.
     const QString secret = newSecret();
     Log::registerSecret(secret);
-    try {
-        config = adaptConfig(config, secret);
+    QString adaptError;
+    if (std::optional<QString> adapted = coreconfig::adapt(config, secret, &adaptError)) {
+        config = *adapted;
         ClashApiService::setSecret(secret);
         qCDebug(lcCore).noquote() << "currentConfig length: " + QString::number(config.size()) +
                                          ", selector outbounds: " +
                                          ProxyNodeController::_filterRegionOutbounds(
                                              ProxyNodeController::_extractSelectOutbounds(config))
                                              .join(',');
-    } catch (const std::exception& e) {
-        qCCritical(lcCore).noquote() << "Failed to modify inbounds config: " + QString::fromUtf8(e.what());
+    } else {
+        qCCritical(lcCore).noquote() << "Failed to modify inbounds config: " + adaptError;
+        co_return StartResult::ConfigNotWritable;
     }
 
-    // 3. config.json
+    // config.json, readable by this user only: it holds the upstream passwords
     const QString configPath = QDir(workingDir).absoluteFilePath(kConfigFileName);
+    if (QString error; !coreconfig::writePrivateFile(configPath, config.toUtf8(), &error)) {
+        qCCritical(lcCore).noquote() << error;
+        co_return StartResult::ConfigNotWritable;
+    }
+
+    // the executable
+    const QString executable = findExecutable();
+    if (executable.isEmpty()) {
+        qCCritical(lcCore).noquote() << "Could not find " + kExecutableName;
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("找不到核心组件"));
+        co_return StartResult::CoreMissing;
+    }
+
+    // make sure it may run: chmod +x, as a system call rather than a tool process, which would
+    // cost the press a few milliseconds for nothing
     {
-        QSaveFile file(configPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0 || !file.commit())
-            throw std::runtime_error(
-                QStringLiteral("cannot write %1: %2").arg(configPath, file.errorString()).toStdString());
+        QFile file(executable);
+        const QFileDevice::Permissions executableBits =
+            QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        const QFileDevice::Permissions now = file.permissions();
+        if ((now & executableBits) != executableBits && !file.setPermissions(now | executableBits))
+            qCWarning(lcCore).noquote() << "Failed to chmod +x " + executable + ": " + file.errorString();
     }
 
-    QString failure;
-    try {
-        // 4.–5. the executable
-        const QString executable = findExecutable();
-        if (executable.isEmpty()) {
-            qCCritical(lcCore).noquote() << "Could not find " + kExecutableName;
-            LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("找不到核心组件"));
-            co_return false;
+    qCInfo(lcCore).noquote() << "Starting libcore process: " + executable + " run -c " + configPath;
+    qCInfo(lcCore).noquote() << "libcore working directory: " + workingDir;
+
+    // the child process, its output into our log, its exit whenever it comes
+    auto* core = new QProcess(this);
+    core->setProgram(executable);
+    core->setArguments({QStringLiteral("run"), QStringLiteral("-c"), configPath});
+    core->setWorkingDirectory(workingDir);
+    connect(core, &QProcess::readyReadStandardOutput, this, [core] {
+        qCDebug(lcCore).noquote() << "libcore stdout: " + QString::fromUtf8(core->readAllStandardOutput());
+    });
+    connect(core, &QProcess::readyReadStandardError, this, [core] {
+        qCCritical(lcCore).noquote() << "libcore stderr: " + QString::fromUtf8(core->readAllStandardError());
+    });
+    connect(core, &QProcess::finished, this, [this, core](int exitCode, QProcess::ExitStatus status) {
+        _onCoreExited(core, exitCode, status);
+    });
+    connect(core, &QProcess::started, this, [this, core, executable] { recordCore(core->processId(), executable); });
+
+    process = core;
+    m_starting = core;
+    const QPointer<QProcess> started(core); // the exit handler may delete it meanwhile
+    core->start(QIODevice::ReadOnly);
+
+    // The proxy is pointed at the core only once it serves: a core that dies on its
+    // configuration must not leave the proxy pointing at a dead port. Waiting for the control
+    // interface also covers waiting for the process to start.
+    const bool ready = co_await _waitUntilControlAnswers(core);
+    m_starting = nullptr;
+    if (!ready) {
+        if (started && started->error() == QProcess::FailedToStart) {
+            qCCritical(lcCore).noquote() << "Failed to start libcore process: " + started->errorString();
+            if (process == started)
+                process = nullptr;
+            started->deleteLater();
+            co_return StartResult::CoreWontRun;
         }
-
-        // 6. make sure it may run: chmod +x, as a system call rather than a tool process, which
-        // would cost the press a few milliseconds for nothing
-        {
-            QFile file(executable);
-            const QFileDevice::Permissions executableBits =
-                QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-            const QFileDevice::Permissions now = file.permissions();
-            if ((now & executableBits) != executableBits && !file.setPermissions(now | executableBits))
-                qCWarning(lcCore).noquote() << "Failed to chmod +x " + executable + ": " + file.errorString();
-        }
-
-        // 7.
-        qCInfo(lcCore).noquote() << "Starting libcore process: " + executable + " run -c " + configPath;
-        qCInfo(lcCore).noquote() << "libcore working directory: " + workingDir;
-
-        // 8. the child process
-        auto* core = new QProcess(this);
-        core->setProgram(executable);
-        core->setArguments({QStringLiteral("run"), QStringLiteral("-c"), configPath});
-        core->setWorkingDirectory(workingDir);
-
-        // 9. its output goes to our log
-        connect(core, &QProcess::readyReadStandardOutput, this, [core] {
-            qCDebug(lcCore).noquote()
-                << "libcore stdout: " + QString::fromUtf8(core->readAllStandardOutput());
-        });
-        connect(core, &QProcess::readyReadStandardError, this, [core] {
-            qCCritical(lcCore).noquote()
-                << "libcore stderr: " + QString::fromUtf8(core->readAllStandardError());
-        });
-
-        // 10. its exit, whenever it comes
-        connect(core, &QProcess::finished, this, [this, core](int exitCode, QProcess::ExitStatus status) {
-            _onCoreExited(core, exitCode, status);
-        });
-
-        process = core;
-        m_starting = core;
-        const QPointer<QProcess> started(core); // the exit handler may delete it meanwhile
-        core->start(QIODevice::ReadOnly);
-
-        // The proxy is pointed at the core only once it serves; a core that dies on its
-        // configuration must not leave the proxy pointing at a dead port. Waiting for the
-        // control interface also covers waiting for the process to start.
-        const bool ready = co_await _waitUntilControlAnswers(core);
-        m_starting = nullptr;
-        if (!ready) {
-            if (started && started->error() == QProcess::FailedToStart) {
-                const QString error = started->errorString();
-                if (process == started)
-                    process = nullptr;
-                started->deleteLater();
-                throw std::runtime_error(error.toStdString());
-            }
-            throw std::runtime_error("libcore exited while starting");
-        }
-
-        // 11.
-        co_await setSystemProxy();
-        co_return true;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCCritical(lcCore).noquote() << "Failed to start libcore process: libcore exited while starting";
+        co_return StartResult::CoreExited;
     }
-    // 12.
-    qCCritical(lcCore).noquote() << "Failed to start libcore process: " + failure;
-    co_return false;
+
+    if (!co_await setSystemProxy())
+        co_return StartResult::ProxyFailed;
+    co_return StartResult::Started;
 }
 
 QCoro::Task<bool> SingBoxServiceMac::_waitUntilControlAnswers(QPointer<QProcess> core) {
@@ -305,34 +341,36 @@ void SingBoxServiceMac::_onCoreExited(QProcess* core, int exitCode, QProcess::Ex
     // A core killed by a signal never ended cleanly, whatever its code reads.
     const int code = status == QProcess::CrashExit && exitCode == 0 ? -1 : exitCode;
     qCInfo(lcCore).noquote() << "libcore process exited with code " + QString::number(code);
+    const bool requested = core->property(kStopRequested).toBool();
     core->deleteLater();
     // Only the current core speaks for the connection: a late exit of an older one must not
     // drop the newer handle or clear the newer connection's proxy.
-    if (process != core)
+    if (process != core && !requested)
         return;
-    process = nullptr;
+    if (process == core) {
+        process = nullptr;
+        forgetCore();
+    }
     if (m_starting == core) // start() reports this one itself; the proxy was never set
         return;
-    if (code != 0)
-        clearSystemProxy(); // not awaited
+    emit coreExited(code, requested);
 }
 
 // ---- stop --------------------------------------------------------------------------------
 
-QCoro::Task<> SingBoxServiceMac::stop() {
-    // 1. end our core
+QCoro::Task<bool> SingBoxServiceMac::stop() {
+    // Only our own core: a name-wide kill would end other users' and other programs' cores.
     if (process) {
         QProcess* core = process;
         process = nullptr;
+        forgetCore();
         _endProcess(core);
     }
-    // 2. and any core we no longer hold a handle for
-    SystemProxyMac::runDetached(QStringLiteral("killall"), {kExecutableName});
-    // 3.
-    co_await clearSystemProxy();
+    co_return co_await clearSystemProxy();
 }
 
 void SingBoxServiceMac::_endProcess(QProcess* core) {
+    core->setProperty(kStopRequested, true);
     core->terminate();
     // A core that ignores the request is not left behind.
     QTimer::singleShot(kTerminateGraceMs, core, [core] {
@@ -347,73 +385,57 @@ QCoro::Task<bool> SingBoxServiceMac::selectOutbound(QString /*group: always "sel
 
 // ---- system proxy ------------------------------------------------------------------------
 
-QCoro::Task<> SingBoxServiceMac::setSystemProxy() {
-    // 1. the state says connected before anything is tried
-    if (GlobalService* global = globalService()) {
-        global->isConnected.trigger(true);
-        global->connectionStatus.trigger(ConnectionStatus::Started);
-    }
-
+QCoro::Task<bool> SingBoxServiceMac::setSystemProxy() {
     QString failure;
     try {
-        // 2.
         const QString service = co_await _detectActiveService();
         qCInfo(lcCore).noquote() << "Setting system proxy for service: " + service;
-
         // Remember what we point at the core, so a crash can be undone at the next start-up.
-        Json record = Json::object();
-        record["service"] = toStd(service);
-        record["pid"] = process ? qint64(process->processId()) : qint64(0);
-        const QVariant recordText = toQ(record.dump());
-        co_await SpUtil::setData(kPointedServiceKey, recordText);
-
-        // 3. SOCKS first: its answer tells whether we may change the settings directly
-        const QString networksetup = Settings::networksetupPath();
-        const ToolResult socks = co_await SystemProxyMac::runTool(
-            networksetup, QStringLiteral("-setsocksfirewallproxy"), service, kProxyHost, portText());
-        if (socks.exitCode == 0) {
-            // 4.
-            co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxy"), service,
-                                             kProxyHost, portText());
-            co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setsecurewebproxy"), service,
-                                             kProxyHost, portText());
-        } else {
-            // 5. ask for an administrator's approval
-            qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " +
-                                               QString::number(socks.exitCode) +
-                                               "). Requesting admin privileges...";
-            qCDebug(lcCore).noquote() << "stderr: " + socks.err;
-            const QString statement = SystemProxyMac::adminStatement(
-                SystemProxyMac::setProxyShellCommand(networksetup, service, kProxyHost, kProxyPort));
-            const ToolResult admin = co_await SystemProxyMac::runTool(QStringLiteral("osascript"),
-                                                                      QStringLiteral("-e"), statement);
-            if (admin.exitCode != 0) {
-                qCCritical(lcCore).noquote() << "Admin proxy setting failed: " + admin.err;
-                qCCritical(lcCore).noquote() << "Output: " + admin.out;
-            }
-        }
+        co_await recordPointedService(service);
+        if (co_await _pointProxyOf(service))
+            co_return true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    // 6.
     if (!failure.isEmpty())
         qCCritical(lcCore).noquote() << "Failed to set system proxy: " + failure;
+    // Whatever part of it went through is undone by the stop that follows.
+    co_return false;
 }
 
-QCoro::Task<> SingBoxServiceMac::clearSystemProxy() {
-    // 1.
-    if (GlobalService* global = globalService()) {
-        global->isConnected.trigger(false);
-        global->connectionStatus.trigger(ConnectionStatus::Stopped);
+QCoro::Task<bool> SingBoxServiceMac::_pointProxyOf(QString service) {
+    // SOCKS first: its answer tells whether we may change the settings directly
+    const QString networksetup = Settings::networksetupPath();
+    const ToolResult socks = co_await SystemProxyMac::runTool(
+        networksetup, QStringLiteral("-setsocksfirewallproxy"), service, coreconfig::kProxyHost, portText());
+    if (socks.exitCode == 0) {
+        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxy"), service, coreconfig::kProxyHost,
+                                         portText());
+        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setsecurewebproxy"), service,
+                                         coreconfig::kProxyHost, portText());
+        co_return true;
     }
+    // ask for an administrator's approval
+    qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " + QString::number(socks.exitCode) +
+                                       "). Requesting admin privileges...";
+    qCDebug(lcCore).noquote() << "stderr: " + socks.err;
+    const QString statement = SystemProxyMac::adminStatement(
+        SystemProxyMac::setProxyShellCommand(networksetup, service, coreconfig::kProxyHost, coreconfig::kProxyPort));
+    const ToolResult admin =
+        co_await SystemProxyMac::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
+    if (admin.exitCode != 0) {
+        qCCritical(lcCore).noquote() << "Admin proxy setting failed: " + admin.err;
+        qCCritical(lcCore).noquote() << "Output: " + admin.out;
+        co_return false;
+    }
+    co_return true;
+}
 
+QCoro::Task<bool> SingBoxServiceMac::clearSystemProxy() {
     QString failure;
     try {
-        // 2.
         const QString service = co_await _detectActiveService();
         qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + service;
-
-        // 3.–5.
         bool cleared = co_await _turnOffProxyOf(service);
 
         // The service we pointed at the core may no longer be the active one (the user moved
@@ -425,28 +447,54 @@ QCoro::Task<> SingBoxServiceMac::clearSystemProxy() {
         }
         if (cleared)
             co_await SpUtil::remove(kPointedServiceKey);
+        co_return cleared;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    // 6.
-    if (!failure.isEmpty())
-        qCCritical(lcCore).noquote() << "Failed to clear system proxy: " + failure;
+    qCCritical(lcCore).noquote() << "Failed to clear system proxy: " + failure;
+    co_return false;
+}
+
+QCoro::Task<> SingBoxServiceMac::followNetworkChange() {
+    const QString pointed = pointedService().service;
+    const QString service = co_await _detectActiveService();
+    if (pointed.isEmpty() || service == pointed)
+        co_return;
+    qCInfo(lcCore).noquote() << "the network moved from " + pointed + " to " + service + "; the proxy follows";
+    QString failure;
+    try {
+        if (co_await _turnOffProxyOf(pointed)) {
+            co_await recordPointedService(service);
+            if (co_await _pointProxyOf(service))
+                co_return;
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    qCWarning(lcCore).noquote() << "moving the system proxy to " + service + " failed " + failure;
+}
+
+QCoro::Task<> SingBoxServiceMac::recordPointedService(QString service) {
+    Json record = Json::object();
+    record["service"] = toStd(service);
+    record["pid"] = process ? qint64(process->processId()) : qint64(0);
+    const QVariant recordText = toQ(record.dump());
+    co_await SpUtil::setData(kPointedServiceKey, recordText);
 }
 
 QCoro::Task<bool> SingBoxServiceMac::_turnOffProxyOf(QString service) {
-    // 3. SOCKS first: its answer tells whether we may change the settings directly
+    // SOCKS first: its answer tells whether we may change the settings directly
     const QString networksetup = Settings::networksetupPath();
     const ToolResult socks = co_await SystemProxyMac::runTool(
         networksetup, QStringLiteral("-setsocksfirewallproxystate"), service, QStringLiteral("off"));
     if (socks.exitCode == 0) {
-        // 4.
         co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxystate"), service,
                                          QStringLiteral("off"));
         co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setsecurewebproxystate"), service,
                                          QStringLiteral("off"));
         co_return true;
     }
-    // 5. ask for an administrator's approval
+    // ask for an administrator's approval
     qCWarning(lcCore).noquote() << "Direct proxy clearing failed (exitCode " +
                                        QString::number(socks.exitCode) + "). Requesting admin privileges...";
     const QString statement =
@@ -528,66 +576,6 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
 }
 
 // ---- configuration -----------------------------------------------------------------------
-
-Json SingBoxServiceMac::replacementInbound() {
-    Json inbound = Json::object();
-    inbound["listen"] = toStd(kProxyHost);
-    inbound["listen_port"] = kProxyPort;
-    inbound["tag"] = "mixed-in";
-    inbound["type"] = "mixed";
-    inbound["sniff"] = true;
-    inbound["sniff_override_destination"] = true;
-    inbound["set_system_proxy"] = false;
-    return inbound;
-}
-
-QString SingBoxServiceMac::adaptConfig(const QString& config, const QString& secret) {
-    // Only two members change; the rest (megabytes, at times) is copied as it stands.
-    std::optional<QString> text = configtext::compact(config);
-    if (!text) // the document parser says what is wrong (or takes over, should it disagree)
-        text = toQ(Json::parse(config.toStdString()).dump());
-    if (!text->startsWith(u'{'))
-        throw std::runtime_error("the configuration is not a JSON object");
-
-    const QString inbounds = QStringLiteral("\"inbounds\":[%1]").arg(toQ(replacementInbound().dump()));
-    // Loopback only, and only for us: a backend asking for 0.0.0.0 would open the core's
-    // control to the network, and without a secret any local web page could drive it.
-    auto experimental = [&](QStringView value) {
-        Json object = value.isNull() ? Json::object() : Json::parse(value.toUtf8().toStdString());
-        Json& clash = object["clash_api"];
-        clash["external_controller"] = toStd(kControlAddress);
-        clash["secret"] = toStd(secret);
-        return QStringLiteral("\"experimental\":") + toQ(object.dump());
-    };
-
-    // Every inbound the backend listed goes; ours keeps the member's place (or is appended).
-    QString out;
-    out.reserve(text->size() + inbounds.size() + 200);
-    out += u'{';
-    bool inboundsDone = false, experimentalDone = false;
-    auto add = [&out](QStringView member) {
-        if (out.size() > 1)
-            out += u',';
-        out += member;
-    };
-    for (const configtext::Member& member : configtext::members(*text)) {
-        if (member.key == u"inbounds") {
-            if (!std::exchange(inboundsDone, true))
-                add(inbounds);
-        } else if (member.key == u"experimental") {
-            if (!std::exchange(experimentalDone, true))
-                add(experimental(member.value));
-        } else {
-            add(member.whole);
-        }
-    }
-    if (!inboundsDone)
-        add(inbounds);
-    if (!experimentalDone)
-        add(experimental(QStringView()));
-    out += u'}';
-    return out;
-}
 
 QString SingBoxServiceMac::findExecutable() {
     const QString appDir = applicationDirOverride().isEmpty() ? QCoreApplication::applicationDirPath()

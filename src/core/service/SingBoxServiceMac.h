@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/CoreService.h"
+#include "storage/CacheUtils.h"
 #include "utils/Json.h"
 
 #include <QPointer>
@@ -19,13 +20,11 @@ class SingBoxServiceMac : public CoreService {
 public:
     static inline const QString kExecutableName = QStringLiteral("libcore");
     static inline const QString kConfigFileName = QStringLiteral("config.json");
-    static inline const QString kProxyHost = QStringLiteral("127.0.0.1");
-    static constexpr int kProxyPort = 17890;
     static inline const QString kFallbackService = QStringLiteral("Wi-Fi");
-    // The control interface, whatever the backend asked for: loopback only.
-    static inline const QString kControlAddress = QStringLiteral("127.0.0.1:33564");
-    // Which network service we pointed at the core, and which core: {"service", "pid"}.
-    static inline const QString kPointedServiceKey = QStringLiteral("system_proxy_pointed_service");
+    // Which network service we pointed at the core, and which core we run (while it runs). A
+    // core an earlier session left behind is ended at start-up only when it is still this program.
+    static inline const QString kPointedServiceKey = PrefKeys::systemProxyPointedService;
+    static inline const QString kCoreProcessKey = PrefKeys::coreProcess;
     static constexpr int kReadyTimeoutMs = 5000;
 
     SingBoxServiceMac();
@@ -37,19 +36,16 @@ public:
     QPointer<QProcess> process;
 
     QCoro::Task<> init() override;
-    QCoro::Task<bool> start() override;
-    QCoro::Task<> stop() override;
-    QCoro::Task<> setSystemProxy() override;
-    QCoro::Task<> clearSystemProxy() override;
+    QCoro::Task<StartResult> start() override;
+    QCoro::Task<bool> stop() override;
+    QCoro::Task<bool> setSystemProxy() override;
+    QCoro::Task<bool> clearSystemProxy() override;
     QCoro::Task<bool> selectOutbound(QString group, QString tag) override;
+    QCoro::Task<> followNetworkChange() override;
 
     // The network service of the default route; "Wi-Fi" whenever that cannot be told.
     QCoro::Task<QString> _detectActiveService();
 
-    // The configuration as the core gets it: exactly one local mixed inbound, and the control
-    // interface on loopback behind `secret`. Throws when the text is not a JSON object.
-    static QString adaptConfig(const QString& config, const QString& secret);
-    static Json replacementInbound();
 
     // Where libcore is looked for: beside the executable, then the bundle's Resources, then
     // the current directory. "" when it is nowhere.
@@ -58,8 +54,16 @@ public:
     static void setApplicationDirForTests(const QString& dir);
 
 private:
+    QCoro::Task<bool> _pointProxyOf(QString service);
     QCoro::Task<bool> _turnOffProxyOf(QString service);
+    QCoro::Task<> recordPointedService(QString service);
+    QCoro::Task<> _endCoreLeftBehind();
     QCoro::Task<> _recoverProxyLeftBehind();
+    void recordCore(qint64 pid, const QString& executable);
+    void forgetCore();
+    // The executable a process runs, "" when that cannot be told.
+    static QString executableOf(qint64 pid);
+    static constexpr const char* kStopRequested = "orvaneStopRequested";
     QCoro::Task<bool> _waitUntilControlAnswers(QPointer<QProcess> core);
     void _onCoreExited(QProcess* core, int exitCode, QProcess::ExitStatus status);
     void _endProcess(QProcess* core);

@@ -3,6 +3,7 @@
 #include "api/HttpUtils.h"
 #include "api/Requests.h"
 #include "model/Events.h"
+#include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "storage/CacheUtils.h"
@@ -21,6 +22,10 @@ namespace {
 
 GlobalService* globalService() {
     return Services::isRegistered<GlobalService>() ? &Services::find<GlobalService>() : nullptr;
+}
+
+ConnectionController* connectionController() {
+    return Services::isRegistered<ConnectionController>() ? &Services::find<ConnectionController>() : nullptr;
 }
 
 QString withoutToken(const LoginInfo& login) {
@@ -76,16 +81,14 @@ QCoro::Task<UserInfo> UserController::_fetchUserInfo() {
             qCWarning(lcSession) << "profile unreadable, keeping the previous one:" << e.what();
             co_return userInfo();
         }
-        GlobalService* global = globalService();
-        if (userInfo().is_vip == 0 && global && global->isConnected()) {
-            qCInfo(lcSession) << "membership has ended, stopping the core";
-            co_await global->coreService->stop();
-        }
+        if (ConnectionController* connection = connectionController())
+            co_await connection->enforceMembership(userInfo());
     } else if (response.code == 1400 && response.messageText().contains(u"no rows")) {
         // The account is gone on the server: start over with a fresh device account.
         qCInfo(lcSession) << "account no longer exists, signing in afresh";
         isLogin = false;
-        co_await SpUtil::clear();
+        co_await stopCoreIfConnected();
+        co_await wipePreferences();
         co_await loginByUUID();
         co_return co_await _fetchUserInfo();
     } else if (response.code == 1400) {
@@ -150,15 +153,21 @@ QCoro::Task<> UserController::setLogin(LoginInfo login) {
 QCoro::Task<> UserController::resetLogin() {
     isLogin = false;
     authorization.clear();
-    SpUtil::clear(); // not awaited
     userInfo.trigger(UserInfo{});
-    QTimer::singleShot(200, this, [this]() -> void {
-        [](UserController* self) -> QCoro::Task<> {
-            co_await self->stopCoreIfConnected();
-            self->loginByUUID();
-        }(this);
-    });
-    co_return;
+    // The network first: the preferences hold the records a failed clearing is retried from.
+    co_await stopCoreIfConnected();
+    co_await wipePreferences();
+    QTimer::singleShot(200, this, [this] { loginByUUID(); });
+}
+
+QCoro::Task<> UserController::wipePreferences() {
+    QList<std::pair<QString, QString>> kept;
+    for (const QString& key : {PrefKeys::systemProxyPointedService, PrefKeys::coreProcess})
+        if (const QString value = SpUtil::getData<QString>(key, {}); !value.isEmpty())
+            kept.append({key, value});
+    co_await SpUtil::clear();
+    for (const auto& [key, value] : kept)
+        co_await SpUtil::setData(key, value);
 }
 
 void UserController::onForcedSignOut(const QString& requestToken) {
@@ -187,7 +196,6 @@ QCoro::Task<> UserController::limitLogin() {
 }
 
 QCoro::Task<> UserController::stopCoreIfConnected() {
-    GlobalService* global = globalService();
-    if (global && global->isConnected() && global->coreService)
-        co_await global->coreService->stop();
+    if (ConnectionController* connection = connectionController())
+        co_await connection->stopEverything();
 }

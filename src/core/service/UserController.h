@@ -32,7 +32,8 @@ public:
     // another is waiting for the backend joins that one.
     QCoro::Task<bool> loginByUUID();
     QCoro::Task<> setLogin(LoginInfo login);
-    // Signs out locally at once; the device login follows 200 ms later.
+    // Signs out locally: the connection is stopped and the proxy cleared first, then the
+    // preferences are wiped; the device login follows 200 ms later.
     QCoro::Task<> resetLogin();
     // The server signed this device out (too many devices). One at a time.
     QCoro::Task<> limitLogin();
@@ -48,6 +49,8 @@ private:
     QCoro::Task<UserInfo> _fetchUserInfo();
     QCoro::Task<bool> runDeviceLogin();
     QCoro::Task<> stopCoreIfConnected();
+    // Clears the preferences, keeping what start-up repairs a crash from.
+    QCoro::Task<> wipePreferences();
     void onForcedSignOut(const QString& requestToken);
 
     QTimer m_refresh;

@@ -24,6 +24,12 @@ QCoro::Task<bool> CacheUtils::cacheLoginInfo(LoginInfo login) {
     if (!login.uuid.isEmpty())
         co_await cacheUUID(login.uuid);
     const bool tokenStored = co_await CredentialStore::writeToken(login.token);
+    // The session goes on with the token held in memory; only the next start loses it.
+    if (!tokenStored && !login.token.isEmpty())
+        qCWarning(lcStorage) << "the session token is not in the credential store, only in memory:"
+                                " the next start will have to sign in again";
+    else if (!tokenStored)
+        qCWarning(lcStorage) << "the credential store did not confirm that the old session token is gone";
     Json record = login.toJson();
     record.erase("token");
     const bool recordStored = co_await SpUtil::setMapData(record);

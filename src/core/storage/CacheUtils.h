@@ -31,6 +31,11 @@ inline const QString reviewCount = QStringLiteral("reviewCount");
 inline const QString lastReviewRequestTime = QStringLiteral("lastReviewRequestTime");
 inline const QString consecutiveRejections = QStringLiteral("consecutiveRejections");
 inline const QString lastRejectedTime = QStringLiteral("lastRejectedTime");
+// Which network service the system proxy points at our core ({"service", "pid"}), and the core
+// we run ({"pid", "executable"}): start-up repairs what a crash left from these two, so a
+// sign-out's wipe of the preferences keeps them.
+inline const QString systemProxyPointedService = QStringLiteral("system_proxy_pointed_service");
+inline const QString coreProcess = QStringLiteral("core_process");
 } // namespace PrefKeys
 
 class CacheUtils {
@@ -40,7 +45,9 @@ public:
     static QString getCurrentProxyShowName();
     static QCoro::Task<bool> setCurrentProxyShowName(QString text);
 
-    // The token goes to the credential store; the rest of the record to "token_info".
+    // The token goes to the credential store; the rest of the record to "token_info". False when
+    // either was not stored; a token the credential store did not take is still held in memory
+    // for this run, so the session goes on.
     static QCoro::Task<bool> cacheLoginInfo(LoginInfo login);
     static QCoro::Task<bool> cacheUUID(QString uuid);
     // Joins "token_info" with the token from the credential store. A record stored by an older

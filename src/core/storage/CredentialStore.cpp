@@ -2,20 +2,49 @@
 
 #include "utils/Log.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
+
+#include <memory>
 
 namespace {
 
 struct State {
     QString service = QStringLiteral("Orvane");
     bool memoryOnly = false;
+    // The token as this run knows it: the last one written, deleted or read.
     QString memoryToken;
+    // Moves on with every write and delete, so that a read which started earlier cannot
+    // put an older token back into memory.
+    quint64 generation = 0;
+    std::chrono::milliseconds answerLimit = CredentialStore::answerLimit;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+// A copy to co_return: QCoro's Task moves from a non-const lvalue handed to co_return, which
+// would empty the remembered token.
+QString rememberedToken() { return state().memoryToken; }
+
+// Which store QtKeychain talks to here, for the log.
+QString storeName() {
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("the macOS keychain");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("the Windows credential store");
+#else
+    // QtKeychain prefers KWallet on a KDE desktop and the Secret Service everywhere else.
+    const QByteArray forced = qgetenv("QTKEYCHAIN_BACKEND");
+    if (!forced.isEmpty())
+        return QStringLiteral("the QTKEYCHAIN_BACKEND=%1 store").arg(QString::fromUtf8(forced));
+    if (qgetenv("XDG_CURRENT_DESKTOP") == "KDE")
+        return QStringLiteral("KWallet");
+    return QStringLiteral("the Secret Service (org.freedesktop.secrets)");
+#endif
 }
 
 bool isUnavailable(QKeychain::Error error) {
@@ -27,17 +56,63 @@ void fallBackToMemory(const QString& why) {
     if (state().memoryOnly)
         return;
     state().memoryOnly = true;
-    qCWarning(lcStorage) << "credential store unavailable, the session token is kept in memory for this run:"
-                         << why;
+    const QString item =
+        QStringLiteral("\"%1\" / \"%2\"").arg(state().service, CredentialStore::accountName());
+    qCWarning(lcStorage).noquote()
+        << QStringLiteral("credential store unavailable, the session token is kept in memory for this run: "
+                          "QtKeychain with %1, item %2: %3")
+               .arg(storeName(), item, why);
 }
 
-template <class JobType> QCoro::Task<QKeychain::Error> run(JobType& job) {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(CredentialStore::accountName());
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-    co_return job.error();
+QString noAnswer(const char* what) {
+    return QStringLiteral("no answer within %1 ms while %2 the session token")
+        .arg(state().answerLimit.count())
+        .arg(QLatin1String(what));
+}
+
+struct Outcome {
+    bool answered = false;
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text; // what a read found
+};
+
+// Starts the job and waits for its answer, no longer than the answer limit. The job deletes
+// itself once it finishes, however late: QtKeychain's backends call back into it, so it must
+// outlive a wait that gave up. An answer that comes after we stopped waiting is dropped.
+QCoro::Task<Outcome> run(QKeychain::Job* job, const char* what) {
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(CredentialStore::accountName());
+
+    Outcome outcome;
+    QTimer settled; // fires at the limit, or at once when the answer is in
+    settled.setSingleShot(true);
+    QObject::connect(job, &QKeychain::Job::finished, &settled, [&outcome, &settled](QKeychain::Job* done) {
+        outcome.answered = true;
+        outcome.error = done->error();
+        outcome.errorString = done->errorString();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+            outcome.text = read->textData();
+        settled.start(0);
+    });
+    auto gaveUp = std::make_shared<bool>(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [gaveUp, what](QKeychain::Job* done) {
+        if (!*gaveUp)
+            return;
+        const QString answer =
+            done->error() == QKeychain::NoError ? QStringLiteral("done") : done->errorString();
+        qCDebug(lcStorage).noquote()
+            << QStringLiteral("the credential store answered late (%1 the session token), answer ignored: %2")
+                   .arg(QLatin1String(what), answer);
+    });
+
+    settled.start(state().answerLimit);
+    job->start();
+    co_await settled;
+    if (!outcome.answered)
+        *gaveUp = true;
+    co_return outcome;
 }
 
 } // namespace
@@ -50,60 +125,77 @@ bool CredentialStore::inMemoryOnly() { return state().memoryOnly; }
 void CredentialStore::resetForTests() {
     state().memoryOnly = false;
     state().memoryToken.clear();
+    ++state().generation;
+    state().answerLimit = answerLimit;
 }
+
+void CredentialStore::setAnswerLimitForTests(std::chrono::milliseconds limit) { state().answerLimit = limit; }
 
 QCoro::Task<QString> CredentialStore::readToken() {
     if (state().memoryOnly)
-        co_return state().memoryToken;
-    QKeychain::ReadPasswordJob job(state().service);
-    const QKeychain::Error error = co_await run(job);
-    if (error == QKeychain::NoError) {
-        const QString token = job.textData();
-        Log::registerSecret(token);
-        co_return token;
+        co_return rememberedToken();
+    const quint64 generation = state().generation;
+    const Outcome outcome = co_await run(new QKeychain::ReadPasswordJob(state().service), "reading");
+    if (!outcome.answered) {
+        fallBackToMemory(noAnswer("reading"));
+        co_return rememberedToken();
     }
-    if (error == QKeychain::EntryNotFound)
-        co_return QString();
-    if (isUnavailable(error)) {
-        fallBackToMemory(job.errorString());
-        co_return state().memoryToken;
+    if (outcome.error == QKeychain::NoError) {
+        Log::registerSecret(outcome.text);
+        // A write or delete made meanwhile is newer than what the store answered.
+        if (generation == state().generation)
+            state().memoryToken = outcome.text;
+        co_return rememberedToken();
     }
-    qCWarning(lcStorage) << "reading the session token failed:" << job.errorString();
-    co_return QString();
+    if (outcome.error == QKeychain::EntryNotFound)
+        co_return rememberedToken(); // "" unless a write this run could not reach the store
+    if (isUnavailable(outcome.error))
+        fallBackToMemory(outcome.errorString);
+    else
+        qCWarning(lcStorage) << "reading the session token failed:" << outcome.errorString;
+    co_return rememberedToken();
 }
 
 QCoro::Task<bool> CredentialStore::writeToken(QString token) {
     if (token.isEmpty())
         co_return co_await deleteToken();
     Log::registerSecret(token);
-    if (!state().memoryOnly) {
-        QKeychain::WritePasswordJob job(state().service);
-        job.setTextData(token);
-        const QKeychain::Error error = co_await run(job);
-        if (error == QKeychain::NoError)
-            co_return true;
-        if (!isUnavailable(error)) {
-            qCWarning(lcStorage) << "storing the session token failed:" << job.errorString();
-            co_return false;
-        }
-        fallBackToMemory(job.errorString());
-    }
+    ++state().generation;
     state().memoryToken = token;
-    co_return true;
+    if (state().memoryOnly)
+        co_return false;
+    auto* job = new QKeychain::WritePasswordJob(state().service);
+    job->setTextData(token);
+    const Outcome outcome = co_await run(job, "storing");
+    if (!outcome.answered) {
+        fallBackToMemory(noAnswer("storing"));
+        co_return false;
+    }
+    if (outcome.error == QKeychain::NoError)
+        co_return true;
+    if (isUnavailable(outcome.error))
+        fallBackToMemory(outcome.errorString);
+    else
+        qCWarning(lcStorage) << "storing the session token failed, it is kept in memory for this run:"
+                             << outcome.errorString;
+    co_return false;
 }
 
 QCoro::Task<bool> CredentialStore::deleteToken() {
+    ++state().generation;
     state().memoryToken.clear();
     if (state().memoryOnly)
-        co_return true;
-    QKeychain::DeletePasswordJob job(state().service);
-    const QKeychain::Error error = co_await run(job);
-    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
-        co_return true;
-    if (isUnavailable(error)) {
-        fallBackToMemory(job.errorString());
-        co_return true;
+        co_return false;
+    const Outcome outcome = co_await run(new QKeychain::DeletePasswordJob(state().service), "deleting");
+    if (!outcome.answered) {
+        fallBackToMemory(noAnswer("deleting"));
+        co_return false;
     }
-    qCWarning(lcStorage) << "deleting the session token failed:" << job.errorString();
+    if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound)
+        co_return true;
+    if (isUnavailable(outcome.error))
+        fallBackToMemory(outcome.errorString);
+    else
+        qCWarning(lcStorage) << "deleting the session token failed:" << outcome.errorString;
     co_return false;
 }

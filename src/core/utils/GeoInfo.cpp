@@ -3,11 +3,11 @@
 #include "api/HttpUtils.h"
 #include "storage/CacheUtils.h"
 #include "storage/SpUtil.h"
+#include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
 #include <QHash>
-#include <QNetworkAccessManager>
 
 #include <stdexcept>
 
@@ -40,6 +40,7 @@ GeoInfo GeoDetector::parseTrace(const QString& body) {
 
 QCoro::Task<GeoInfo> GeoDetector::_fromCloudflare() {
     QNetworkAccessManager nam;
+    makeDirect(nam);
     QNetworkRequest request{QUrl(Settings::traceUrl())};
     const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, kTimeoutMs);
     if (!answer.errorText.isEmpty())

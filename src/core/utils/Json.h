@@ -3,6 +3,9 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+
 // Member order matters to us (the core's configuration is rewritten, records are written back),
 // so every JSON value in the program is an ordered one.
 using Json = nlohmann::ordered_json;
@@ -27,22 +30,32 @@ inline std::optional<QString> optText(const Json& j, const char* key) {
     return toQ(it->get<std::string>());
 }
 
+// A member as an int. A value of another type, or one that does not fit 32 bits (cut down, it
+// could read as another value, 0 included), is refused.
+inline int checkedInt(const Json& value, const char* key) {
+    if (!value.is_number_integer())
+        throw Json::type_error::create(302, std::string("\"") + key + "\" must be an integer", &value);
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits)
+        throw Json::out_of_range::create(406, std::string("\"") + key + "\" is out of range", &value);
+    return value.get<int>();
+}
+
 inline int integer(const Json& j, const char* key, int fallback = 0) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return fallback;
-    if (!it->is_number_integer())
-        throw Json::type_error::create(302, std::string("\"") + key + "\" must be an integer", &*it);
-    return it->get<int>();
+    return checkedInt(*it, key);
 }
 
 inline std::optional<int> optInteger(const Json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return std::nullopt;
-    if (!it->is_number_integer())
-        throw Json::type_error::create(302, std::string("\"") + key + "\" must be an integer", &*it);
-    return it->get<int>();
+    return checkedInt(*it, key);
 }
 
 inline bool boolean(const Json& j, const char* key, bool fallback = false) {

@@ -11,11 +11,14 @@
 #include "service/GlobalService.h"
 #include "service/ProxyNodeController.h"
 #include "service/ServiceRegistry.h"
+#include "service/CoreConfig.h"
 #include "service/SingBoxServiceMac.h"
+#include "service/UserController.h"
 #include "storage/CacheUtils.h"
 #include "storage/SpUtil.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -148,9 +151,14 @@ private:
 GlobalService& global() {
     return Services::find<GlobalService>();
 }
-SingBoxServiceMac& runner() {
-    return static_cast<SingBoxServiceMac&>(*global().coreService);
+ConnectionController& connection() {
+    return Services::find<ConnectionController>();
 }
+SingBoxServiceMac& runner() {
+    return static_cast<SingBoxServiceMac&>(connection().runner());
+}
+using State = ConnectionController::State;
+using Failure = ConnectionController::Failure;
 
 } // namespace
 
@@ -196,6 +204,10 @@ class RealCoreTest : public QObject {
             co_return service;
         });
         QVERIFY(spinUntil([] { return Services::isRegistered<GlobalService>(); }));
+        auto core = std::make_unique<SingBoxServiceMac>();
+        QCoro::waitFor(core->init());
+        connectionWith(std::move(core));
+        Services::find<UserController>().authorization = m_token; // a member of the backend
         Services::put(std::make_unique<ProxyNodeController>());
         Services::put(std::make_unique<AppStatsController>());
     }
@@ -264,8 +276,8 @@ private slots:
     }
 
     void cleanup() {
-        if (Services::isRegistered<GlobalService>() && runner().process)
-            QCoro::waitFor(runner().stop());
+        if (Services::isRegistered<ConnectionController>())
+            QCoro::waitFor(connection().stopEverything());
         m_profile.reset();
     }
 
@@ -279,48 +291,45 @@ private slots:
     // Connect, browse through the HK and then the JP upstream, disconnect: nothing is left
     // running and the proxy is cleared.
     void connectBrowseSwitchAndDisconnect() {
-        QVERIFY(QCoro::waitFor(runner().start()));
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Started);
-        QVERIFY(global().isConnected());
+        QCOMPARE(QCoro::waitFor(connection().switchTo("HK-auto", "HK")), Failure::None);
+        QCOMPARE(connection().state(), State::Started);
         QCOMPARE(proxyChanges(), (QStringList{"-setsocksfirewallproxy\tWi-Fi", "-setwebproxy\tWi-Fi",
                                               "-setsecurewebproxy\tWi-Fi"}));
         const qint64 pid = runner().process->processId();
 
         // the backend's listener is replaced by ours; the control interface is ours alone
         const Json config = Json::parse(fileText(runner().workingDir + "/config.json").toStdString());
-        QCOMPARE(config["inbounds"], Json::array({SingBoxServiceMac::replacementInbound()}));
+        QCOMPARE(config["inbounds"], Json::array({coreconfig::replacementInbound()}));
         QCOMPARE(config["experimental"]["clash_api"]["secret"].get<std::string>(),
                  ClashApiService::secret().toStdString());
 
-        QVERIFY(QCoro::waitFor(runner().selectOutbound("select", "HK-auto")));
         QCOMPARE(hello("/one"), QStringLiteral("hello /one"));
         QVERIFY(m_hk->connectionsTo(m_web->port()) >= 1);
         const int viaJp = m_jp->connectionsTo(m_web->port());
 
-        QVERIFY(QCoro::waitFor(runner().selectOutbound("select", "JP-auto")));
+        QCOMPARE(QCoro::waitFor(connection().switchTo("JP-auto", "JP")), Failure::None); // hot switch
+        QCOMPARE(runner().process->processId(), pid);
         QCOMPARE(hello("/two"), QStringLiteral("hello /two"));
         QVERIFY(spinUntil([&] { return m_jp->connectionsTo(m_web->port()) == viaJp + 1; }));
 
-        QCoro::waitFor(runner().stop());
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
-        QVERIFY(!global().isConnected());
+        QCOMPARE(QCoro::waitFor(connection().disconnect()), Failure::None);
+        QCOMPARE(connection().state(), State::Stopped);
         QVERIFY(spinUntil([&] { return !alive(pid); }));
         QCOMPARE(proxyChanges().mid(3),
                  (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
                               "-setsecurewebproxystate\tWi-Fi"}));
-        // killall runs detached: its record may land a moment later
-        QVERIFY(spinUntil([&] { return fileText(tools() + "/calls.log").contains("killall\tlibcore"); }));
+        QVERIFY(!fileText(tools() + "/calls.log").contains("killall")); // only our own core ends
         QCOMPARE(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}), QString());
     }
 
     // While data flows the speed line moves; the delay test fills the table.
     void speedsAndDelays() {
         AppStatsController& stats = Services::find<AppStatsController>();
-        stats.start(global());
+        stats.start(connection());
         QStringList ups, downs;
         stats.uploadSpeed.listen([&](const QString& v) { ups << v; });
         stats.downloadSpeed.listen([&](const QString& v) { downs << v; });
-        QVERIFY(QCoro::waitFor(runner().start()));
+        QCOMPARE(QCoro::waitFor(connection().switchTo("JP-auto", "JP")), Failure::None);
 
         QFile payload(m_dir.path() + "/payload.bin");
         QVERIFY(payload.open(QIODevice::WriteOnly));
@@ -354,27 +363,37 @@ private slots:
             QVERIFY(shown > 0);
         QVERIFY(m_delay->requests >= 2);
 
-        QCoro::waitFor(runner().stop());
+        QCOMPARE(QCoro::waitFor(connection().disconnect()), Failure::None);
         QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
         QCOMPARE(stats.downloadSpeed(), QStringLiteral("0.00 KB/s"));
     }
 
-    // A core that dies under us ends the connection and clears the proxy.
+    // A core that goes away under us, however it ends (a TERM makes it exit with 0), is a
+    // lost connection: "Stopped", the proxy cleared on the very service, the user told once.
+    void killedCoreEndsTheConnection_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("KILL") << int(SIGKILL);
+    }
+
     void killedCoreEndsTheConnection() {
-        QVERIFY(QCoro::waitFor(runner().start()));
+        QFETCH(int, signal);
+        QSignalSpy lost(&connection(), &ConnectionController::connectionLost);
+        QCOMPARE(QCoro::waitFor(connection().switchTo("HK-auto", "HK")), Failure::None);
         const qint64 pid = runner().process->processId();
-        ::kill(pid_t(pid), SIGKILL);
-        QVERIFY(spinUntil([] { return global().connectionStatus() == ConnectionStatus::Stopped; }));
-        QVERIFY(!global().isConnected());
-        QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }));
-        QCOMPARE(proxyChanges().mid(3).first(), QStringLiteral("-setsocksfirewallproxystate\tWi-Fi"));
+        ::kill(pid_t(pid), signal);
+        QVERIFY(spinUntil([] { return connection().state() == State::Stopped; }));
+        QCOMPARE(proxyChanges().mid(3),
+                 (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
+                              "-setsecurewebproxystate\tWi-Fi"}));
+        QCOMPARE(lost.size(), 1);
         QVERIFY(!runner().process);
     }
 
     // The client went away while connected (here: its services vanish without a stop, and
     // the core with them); the next start-up clears the proxy it left behind.
     void crashRecordIsHonouredAtNextStartUp() {
-        QVERIFY(QCoro::waitFor(runner().start()));
+        QCOMPARE(QCoro::waitFor(connection().switchTo("HK-auto", "HK")), Failure::None);
         const qint64 pid = runner().process->processId();
         Services::clear(); // no stop, no clearing: as after a crash
         QVERIFY(spinUntil([&] { return !alive(pid); }));
@@ -388,7 +407,7 @@ private slots:
                               "-setsecurewebproxystate\tWi-Fi"}));
         QVERIFY(spinUntil(
             [] { return SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}).isEmpty(); }));
-        QCOMPARE(global().connectionStatus(), ConnectionStatus::Stopped);
+        QCOMPARE(connection().state(), State::Stopped);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "api/Requests.h"
 #include "model/Events.h"
 #include "service/AppServices.h"
+#include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
@@ -139,8 +140,9 @@ private slots:
         QFETCH(QByteArray, isVip);
         QFETCH(bool, stops);
         CleanProfile profile;
-        ScriptedServer server;
-        server.script({ScriptedServer::answer(200, "application/json",
+        ScriptedServer server; // a member while connecting, then the row's answer
+        server.script({ScriptedServer::answer(200, "application/json", R"({"code":0,"data":{"id":"5","is_vip":1}})"),
+                       ScriptedServer::answer(200, "application/json",
                                               R"({"code":0,"data":{"id":"5","is_vip":)" + isVip + "}}")});
         HttpUtils::getInstance(server.base());
         QCoro::waitFor(SpUtil::getInstance());
@@ -154,14 +156,13 @@ private slots:
             co_await c->init();
             co_return c;
         }));
-        auto& g = Services::put(std::make_unique<GlobalService>());
-        QCoro::waitFor(g.listenCoreConnection());
-        QCoro::waitFor(g.coreService->setSystemProxy());
+        ConnectionController& connection = recordedConnection();
+        QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")), ConnectionController::Failure::None);
         runnerLog().calls.clear();
 
         QCoro::waitFor(user->getUserInfo(true));
         QCOMPARE(runnerLog().calls.contains("stop"), stops);
-        QCOMPARE(g.isConnected(), !stops);
+        QCOMPARE(connection.isConnected(), !stops);
     }
 
     // The account vanished on the server: everything is cleared and a new device account signs in.
@@ -195,7 +196,7 @@ private slots:
     // Twenty requests in flight when the server signs this device out: one logout, one new login.
     void burstOf1507SignsOutOnce() {
         CleanProfile profile;
-        Backend backend({"--fixed-code", "111111", "--device-limit", "1"});
+        Backend backend({"--fixed-code", "111111", "--device-limit", "1", "--trial-minutes", "60"});
         QVERIFY(backend.started());
         backend.useForClient();
         QCoro::waitFor(SpUtil::getInstance());
@@ -203,7 +204,10 @@ private slots:
         QCoro::waitFor(CacheUtils::cacheLoginInfo(mine));
         QCoro::waitFor(initAppService());
         QVERIFY(session().isEmailAccount());
-        QCoro::waitFor(global().coreService->setSystemProxy()); // connected
+        ConnectionController& connection = Services::find<ConnectionController>();
+        QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")), ConnectionController::Failure::None);
+        // what a crash would be repaired from survives the sign-out's wipe of the preferences
+        QCoro::waitFor(SpUtil::setData(PrefKeys::systemProxyPointedService, QStringLiteral("{\"service\":\"Wi-Fi\"}")));
         int tips = 0;
         global().eventBus.on<TipsInfoEvent>([&](const TipsInfoEvent&) { ++tips; });
 
@@ -231,7 +235,8 @@ private slots:
         QCOMPARE(countLines(log1, "/api/v1/auth/logout/") - logouts0, 1);
         QCOMPARE(countLines(log1, "POST /api/v1/login") - logins0, 1);
         QVERIFY(runnerLog().calls.contains("stop"));
-        QVERIFY(!global().isConnected());
+        QVERIFY(!connection.isConnected());
+        QCOMPARE(SpUtil::getData<QString>(PrefKeys::systemProxyPointedService, {}), QStringLiteral("{\"service\":\"Wi-Fi\"}"));
         QCOMPARE(tips, 1);
     }
 

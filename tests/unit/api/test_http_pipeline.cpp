@@ -10,6 +10,9 @@
 #include "storage/SpUtil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkProxyFactory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace testsupport;
@@ -37,6 +40,65 @@ QByteArray header(const QByteArray& request, const QByteArray& name) {
     return "<absent>";
 }
 
+// A name other than "localhost" that /etc/hosts maps to 127.0.0.1 and nothing else. Qt never
+// proxies "localhost" or a loopback address, so only such a name shows whether a request honours
+// the system proxy; it resolves from the file alone, without asking a name server.
+QString loopbackAliasFromHosts() {
+    QFile file(QStringLiteral("/etc/hosts"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList names;
+    QHash<QString, QSet<QString>> addresses;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromUtf8(file.readLine())
+                                       .section(u'#', 0, 0)
+                                       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            const QString name = fields[i].toLower();
+            if (!addresses.contains(name))
+                names << name;
+            addresses[name].insert(fields[0]);
+        }
+    }
+    for (const QString& name : names)
+        if (!name.startsWith(u"localhost") && addresses[name] == QSet<QString>{QStringLiteral("127.0.0.1")})
+            return name;
+    return {};
+}
+
+// Every proxy variable names a dead port and Qt follows the system settings, like a machine whose
+// system proxy still points at a crashed core. All is put back when it goes.
+class DeadSystemProxy {
+public:
+    DeadSystemProxy() : m_usedSystemSettings(QNetworkProxyFactory::usesSystemConfiguration()) {
+        for (const char* name : kProxyVariables) {
+            m_saved.insert(name, qgetenv(name));
+            qputenv(name, "http://127.0.0.1:1");
+        }
+        for (const char* name : kExceptionVariables) {
+            m_saved.insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+    }
+    ~DeadSystemProxy() {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it.value().isEmpty())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+        QNetworkProxyFactory::setUseSystemConfiguration(m_usedSystemSettings);
+    }
+
+private:
+    static constexpr const char* kProxyVariables[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
+                                                      "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+    static constexpr const char* kExceptionVariables[] = {"no_proxy", "NO_PROXY"};
+    bool m_usedSystemSettings;
+    QHash<QByteArray, QByteArray> m_saved;
+};
+
 } // namespace
 
 class HttpPipelineTest : public QObject {
@@ -55,6 +117,15 @@ private slots:
         QTest::newRow("html with 200") << "GET" << textAnswer(200, "<html>hi</html>") << 99999 << "";
         QTest::newRow("json list") << "GET" << jsonAnswer(200, "[1,2]") << 99999 << "";
         QTest::newRow("wrong-typed code") << "GET" << jsonAnswer(200, R"({"code":"0"})") << 99999 << "";
+        // A code must fit 32 bits; cut down to an int, 2^32 would read as 0, a success.
+        QTest::newRow("code 2^32") << "GET" << jsonAnswer(200, R"({"code":4294967296})") << 99999 << "";
+        QTest::newRow("code just above int") << "GET" << jsonAnswer(200, R"({"code":2147483648})") << 99999 << "";
+        QTest::newRow("code just below int") << "GET" << jsonAnswer(200, R"({"code":-2147483649})") << 99999 << "";
+        QTest::newRow("code 1e20") << "GET" << jsonAnswer(200, R"({"code":1e20})") << 99999 << "";
+        QTest::newRow("largest int code") << "GET" << jsonAnswer(200, R"({"code":2147483647,"message":"m"})")
+                                          << 2147483647 << "m";
+        QTest::newRow("smallest int code") << "GET" << jsonAnswer(200, R"({"code":-2147483648,"message":"m"})")
+                                           << int(-2147483648LL) << "m";
         QTest::newRow("502 text on post keeps text") << "POST" << textAnswer(502, "Bad gateway, try later") << 99999
                                                       << "Bad gateway, try later";
         QTest::newRow("502 text on get") << "GET" << textAnswer(502, "Bad gateway") << 99999 << "";
@@ -220,6 +291,31 @@ private slots:
         QCOMPARE(int(server.requests().size()), requests);
         qunsetenv("ORVANE_HOST_FILE_URL");
         qunsetenv("ORVANE_API_BASE");
+    }
+
+    // While connected the system proxy is our own core, and after a crash it names a dead port:
+    // the host file and backend calls go straight to the server whatever proxy is configured.
+    void backendIgnoresTheSystemProxy() {
+        const QString alias = loopbackAliasFromHosts();
+        if (alias.isEmpty())
+            QSKIP("/etc/hosts maps no name but localhost to 127.0.0.1 alone");
+        CleanProfile profile;
+        ScriptedServer server;
+        const QString base = QStringLiteral("http://%1:%2").arg(alias).arg(server.port());
+        DeadSystemProxy deadProxy;
+
+        server.script({textAnswer(200, "https://api.example.test/api")});
+        qputenv("ORVANE_HOST_FILE_URL", (base + "/host_bl.txt").toUtf8());
+        const QString host = QCoro::waitFor(ApiHostProvider::instance().init());
+        qunsetenv("ORVANE_HOST_FILE_URL");
+        QCOMPARE(host, QStringLiteral("https://api.example.test/api"));
+
+        server.script({jsonAnswer(200, R"({"code":0,"message":"ok"})")});
+        const BaseResponse r = QCoro::waitFor(HttpUtils::getInstance(base + "/api").get("/v1/x"));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(server.requests().size(), 2);
+        // the origin form of the request line: nothing came through a proxy
+        QVERIFY(server.requests().last().startsWith("GET /api/v1/x HTTP/1.1\r\n"));
     }
 };
 

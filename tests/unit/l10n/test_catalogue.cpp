@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 224;
+constexpr qsizetype kEntryCount = 225;
 
 struct Message {
     QString id;

@@ -80,6 +80,8 @@ class ClashApiTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { RecordingRunner::install(); }
+
     void cleanup() {
         ClashApiService::setBaseUrlForTests({});
         ClashApiService::setSecret({});
@@ -140,7 +142,7 @@ private slots:
         QCoro::waitFor(ClashApiService::urlTest());
         QVERIFY(core.requests().isEmpty());
 
-        global.isConnected.set(true);
+        setConnected(true);
         QCoro::waitFor(ClashApiService::urlTest());
         QCOMPARE(core.requests().size(), 1);
         const QByteArray request = core.requests().first();
@@ -176,7 +178,7 @@ private slots:
         QFETCH(DelayTable, stored);
         CleanProfile profile;
         GlobalService& global = registerGlobal();
-        global.isConnected.set(true);
+        setConnected(true);
         global.delayMap.set({{"old", 1}});
         ScriptedServer core;
         core.script({answer});
@@ -217,8 +219,36 @@ private slots:
         QCOMPARE(log.all().count("Attempt groupTag: select outboundTag: HK-auto failed: "), 5);
     }
 
-    // One chunk, one object; two objects at once or anything else is skipped without a word.
-    void trafficChunks() {
+    // The core writes one object per line. However the network cuts the stream into reads, each
+    // line is one update, in order; anything but {up, down} is skipped without a word.
+    void trafficLines_data() {
+        QTest::addColumn<QByteArrayList>("writes");
+        QTest::addColumn<QStringList>("updates");
+        const QByteArray overLong(70 * 1024, 'x');
+        QTest::newRow("one line per write")
+            << QByteArrayList{"{\"up\": 0, \"down\": 2048}\n", "{\"up\":1025024,\"down\":0}\n"}
+            << QStringList{"0.0 KB/s 2.0 KB/s", "1.0 MB/s 0.0 KB/s"};
+        QTest::newRow("two lines in one write")
+            << QByteArrayList{"{\"up\":1024,\"down\":0}\n{\"up\":2048,\"down\":4096}\n"}
+            << QStringList{"1.0 KB/s 0.0 KB/s", "2.0 KB/s 4.0 KB/s"};
+        QTest::newRow("one line over two writes")
+            << QByteArrayList{"{\"up\":2048,\"do", "wn\":1024}\n"} << QStringList{"2.0 KB/s 1.0 KB/s"};
+        QTest::newRow("a line and a half, then the rest")
+            << QByteArrayList{"{\"up\":1024,\"down\":1024}\n{\"up\":", "3072,\"down\":0}\n"}
+            << QStringList{"1.0 KB/s 1.0 KB/s", "3.0 KB/s 0.0 KB/s"};
+        QTest::newRow("anything else is skipped")
+            << QByteArrayList{"hello\n", "{\"up\":\"1\",\"down\":2}\n", "[1,2]\n\n{\"up\":1}\n",
+                              "{\"up\":1025024,\"down\":0}\n"}
+            << QStringList{"1.0 MB/s 0.0 KB/s"};
+        // a peer that never ends its line is not buffered: the line goes, up to its line feed
+        QTest::newRow("an over-long line is dropped whole")
+            << QByteArrayList{overLong, "{\"up\":1024,\"down\":0}\n{\"up\":2048,\"down\":0}\n"}
+            << QStringList{"2.0 KB/s 0.0 KB/s"};
+    }
+
+    void trafficLines() {
+        QFETCH(QByteArrayList, writes);
+        QFETCH(QStringList, updates);
         TrafficServer core;
         ClashApiService::setBaseUrlForTests(core.base());
         ClashApiService::setSecret("s3cret");
@@ -231,15 +261,11 @@ private slots:
         QVERIFY(core.requests.first().startsWith("GET /traffic HTTP/1.1"));
         QVERIFY(core.requests.first().contains("\r\nAuthorization: Bearer s3cret\r\n"));
 
-        core.send("{\"up\": 0, \"down\": 2048}\n");
-        core.send("{\"up\":1,\"down\":1}\n{\"up\":2,\"down\":2}\n");
-        core.send("hello");
-        core.send("{\"up\":\"1\",\"down\":2}\n");
-        core.send("{\"up\":1025024,\"down\":0}\n");
-        QCOMPARE(seen, (QStringList{"0.0 KB/s 2.0 KB/s", "1.0 MB/s 0.0 KB/s"}));
-
-        core.end();
+        for (const QByteArray& piece : writes)
+            core.send(piece);
+        core.end(); // everything written before the end is read before it
         QVERIFY(spinUntil([&] { return done; }));
+        QCOMPARE(seen, updates);
     }
 
     void trafficWithoutCoreGivesNoSubscription() {
@@ -254,17 +280,17 @@ private slots:
     // closed and zeroed on "Stopped", untouched by "Starting"/"Stopping".
     void statisticsFollowTheConnection() {
         CleanProfile profile;
-        GlobalService& global = registerGlobal();
+        ConnectionController& connection = recordedConnection();
         TrafficServer core;
         ClashApiService::setBaseUrlForTests(core.base());
         AppStatsController stats;
         QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
 
-        stats.start(global);
+        stats.start(connection);
         spin(200);
         QCOMPARE(core.connections, 0);
 
-        global.connectionStatus.trigger(ConnectionStatus::Started);
+        setConnected(true);
         QVERIFY(spinUntil([&] { return core.streaming(); }));
         core.send("{\"up\":4096,\"down\":1024}\n");
         QCOMPARE(stats.uploadSpeed(), QStringLiteral("4.0 KB/s"));
@@ -273,12 +299,15 @@ private slots:
         core.end(); // the core closed the stream while connected
         QVERIFY(spinUntil([&] { return core.connections == 2 && core.streaming(); }));
 
-        global.connectionStatus.set(ConnectionStatus::Stopping);
+        runnerLog().stopDelayMs = 300;
+        QCoro::Task<ConnectionController::Failure> stopping = connection.disconnect();
+        QCOMPARE(connection.state(), ConnectionController::State::Stopping);
         spin(100);
         QVERIFY(stats.isStreaming());
         QCOMPARE(stats.uploadSpeed(), QStringLiteral("4.0 KB/s"));
 
-        global.connectionStatus.trigger(ConnectionStatus::Stopped);
+        QCoro::waitFor(std::move(stopping));
+        QCOMPARE(connection.state(), ConnectionController::State::Stopped);
         QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
         QCOMPARE(stats.downloadSpeed(), QStringLiteral("0.00 KB/s"));
         QVERIFY(spinUntil([&] { return !core.streaming(); }));
@@ -289,14 +318,13 @@ private slots:
     // While connected and the core is not (yet) there, the stream is retried every 2 s.
     void statisticsRetryWhileTheCoreIsAway() {
         CleanProfile profile;
-        GlobalService& global = registerGlobal();
         ClashApiService::setBaseUrlForTests(closedPortBase());
         AppStatsController stats;
-        global.connectionStatus.trigger(ConnectionStatus::Started);
+        setConnected(true);
         LogCapture log;
-        stats.start(global);
+        stats.start(recordedConnection());
         QVERIFY(spinUntil([&] { return log.all().count("Initial connection error: ") >= 2; }));
-        global.connectionStatus.trigger(ConnectionStatus::Stopped);
+        setConnected(false);
         const int errors = int(log.all().count("Initial connection error: "));
         spin(2500);
         QCOMPARE(int(log.all().count("Initial connection error: ")), errors);

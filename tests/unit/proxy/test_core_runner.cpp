@@ -6,6 +6,7 @@
 #include "service/ClashApiService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ProxyNodeController.h"
+#include "service/CoreConfig.h"
 #include "service/SingBoxServiceMac.h"
 #include "storage/SpUtil.h"
 
@@ -98,7 +99,12 @@ struct CoreWorld : World {
     CoreWorld() {
         backend.script({configAnswer(sampleConfig())});
         useBackend(backend.base());
-        control.script({helloAnswer()});
+        // the control interface: a greeting for every look, the selector takes every node
+        control.respond([](const QByteArray& request) -> std::optional<QByteArray> {
+            if (request.startsWith("PUT "))
+                return QByteArray("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+            return helloAnswer();
+        });
         ClashApiService::setBaseUrlForTests(control.base());
         SingBoxServiceMac::setApplicationDirForTests(kFakeCoreDir);
         Services::put(std::make_unique<ProxyNodeController>());
@@ -161,15 +167,11 @@ private slots:
     void proxySetAndClearedDirectly() {
         World world;
         auto runner = readyRunner();
-        QCoro::waitFor(runner->setSystemProxy());
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Started);
-        QVERIFY(world.global.isConnected());
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
         QCOMPARE(proxyChanges(world.dir()), setCalls("direct", "Wi-Fi"));
         QVERIFY(pointedRecord().contains("\"service\":\"Wi-Fi\""));
 
-        QCoro::waitFor(runner->clearSystemProxy());
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Stopped);
-        QVERIFY(!world.global.isConnected());
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
         QCOMPARE(proxyChanges(world.dir()).mid(3), clearCalls("direct", "Wi-Fi"));
         QCOMPARE(pointedRecord(), QString());
     }
@@ -195,8 +197,8 @@ private slots:
         auto runner = readyRunner();
         LogCapture log;
 
-        QCoro::waitFor(runner->setSystemProxy());
-        QCoro::waitFor(runner->clearSystemProxy());
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
         const QList<QStringList> changes = proxyChanges(world.dir());
         QCOMPARE(changes.size(), 8); // one refused direct try each way, three changes each through osascript
         QCOMPARE(changes[0], setCalls("direct", name)[0]);
@@ -209,32 +211,30 @@ private slots:
         QCOMPARE(pointedRecord(), QString());
     }
 
-    // The user declines: the state still says connected (as before), and the record stays so
-    // the next start-up tries the clearing again.
+    // The user declines: both report failure (the controller then undoes or keeps trying), and
+    // the record stays so the next start-up tries the clearing again.
     void declinedApproval() {
         World world;
         world.file("deny");
         world.file("decline");
         auto runner = readyRunner();
         LogCapture log;
-        QCoro::waitFor(runner->setSystemProxy());
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Started);
+        QVERIFY(!QCoro::waitFor(runner->setSystemProxy()));
         QVERIFY(log.contains("Admin proxy setting failed: 0:88: execution error: User canceled. (-128)"));
-        QCoro::waitFor(runner->clearSystemProxy());
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Stopped);
+        QVERIFY(!QCoro::waitFor(runner->clearSystemProxy()));
         QVERIFY(log.contains("Admin proxy clearing failed: "));
         QVERIFY(pointedRecord().contains("Wi-Fi"));
     }
 
+    // Without a core a stop still clears the proxy; it never ends cores by name (other users'
+    // and other programs' cores are not ours).
     void stopWithoutCoreStillClears() {
         World world;
         auto runner = readyRunner();
-        world.global.connectionStatus.set(ConnectionStatus::Stopping);
-        QCoro::waitFor(runner->stop());
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Stopped);
+        QVERIFY(QCoro::waitFor(runner->stop()));
         QCOMPARE(proxyChanges(world.dir()), clearCalls("direct", "Wi-Fi"));
-        QVERIFY(
-            spinUntil([&] { return toolCalls(world.dir()).contains(QStringList{"killall", "libcore"}); }));
+        for (const QStringList& call : toolCalls(world.dir()))
+            QVERIFY(call.first() != "killall");
     }
 
     // The user moved to another network while connected: both services are cleared.
@@ -294,86 +294,68 @@ private slots:
         QCOMPARE(pointedRecord(), record.toString());
     }
 
-    void configurationForTheCore_data() {
-        QTest::addColumn<QString>("config");
-        QTest::addColumn<QString>("adapted");
-        const QString inbound = QString::fromStdString(SingBoxServiceMac::replacementInbound().dump());
-        QCOMPARE(inbound, QStringLiteral(
-                              R"({"listen":"127.0.0.1","listen_port":17890,"tag":"mixed-in","type":"mixed",)"
-                              R"("sniff":true,"sniff_override_destination":true,"set_system_proxy":false})"));
-        const QString clash =
-            R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:33564","secret":"S"}})";
-        QTest::newRow("tun and mixed replaced in place")
-            << R"({"log":{},"inbounds":[{"type":"tun"},{"type":"mixed","listen_port":7890}],"route":{}})"
-            << R"({"log":{},"inbounds":[)" + inbound + R"(],"route":{},)" + clash + "}";
-        QTest::newRow("no inbounds: appended")
-            << R"({"outbounds":[]})" << R"({"outbounds":[],"inbounds":[)" + inbound + "]," + clash + "}";
-        QTest::newRow("control on the network and without secret")
-            << R"({"experimental":{"cache_file":{"enabled":true},"clash_api":{"external_controller":"0.0.0.0:33564","default_mode":"rule"}}})"
-            << R"({"experimental":{"cache_file":{"enabled":true},"clash_api":{"external_controller":"127.0.0.1:33564",)"
-               R"("default_mode":"rule","secret":"S"}},"inbounds":[)" +
-                   inbound + "]}";
-    }
-
-    void configurationForTheCore() {
-        QFETCH(QString, config);
-        QFETCH(QString, adapted);
-        QCOMPARE(SingBoxServiceMac::adaptConfig(config, "S"), adapted);
-        QVERIFY_THROWS_EXCEPTION(std::exception, SingBoxServiceMac::adaptConfig("[1]", "S"));
-    }
-
-    // The stand-in core runs with our configuration; the proxy is pointed once the control
-    // interface answers our secret. A clean exit leaves the state; any other clears the proxy.
+    // The stand-in core runs with our configuration, private to the user; the proxy is pointed
+    // once the control interface answers our secret. A core that exits on its own, with any
+    // code, is a lost connection: the proxy is cleared, "Stopped", and the user is told.
     void coreLifecycle_data() {
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("statusAfterExit");
-        QTest::newRow("clean exit") << 0 << ConnectionStatus::Started;
-        QTest::newRow("failure exit") << 2 << ConnectionStatus::Stopped;
+        QTest::newRow("clean exit") << 0;
+        QTest::newRow("failure exit") << 2;
     }
 
     void coreLifecycle() {
         QFETCH(int, exitCode);
-        QFETCH(QString, statusAfterExit);
         CoreWorld world;
         qputenv("FAKE_CORE_SECONDS", "1");
         qputenv("FAKE_CORE_EXIT", QByteArray::number(exitCode));
-        auto runner = readyRunner();
-        QVERIFY(QCoro::waitFor(runner->start()));
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Started);
-        QVERIFY(runner->process);
+        ConnectionController& connection = connectionWith(readyRunner());
+        auto& runner = static_cast<SingBoxServiceMac&>(connection.runner());
+        QSignalSpy lost(&connection, &ConnectionController::connectionLost);
+        QCOMPARE(QCoro::waitFor(connection.switchTo("HK-auto", "HK")), ConnectionController::Failure::None);
+        QCOMPARE(connection.state(), ConnectionController::State::Started);
+        QVERIFY(runner.process);
+        const qint64 pid = runner.process->processId();
+        QVERIFY(SpUtil::getData<QString>(PrefKeys::coreProcess, {}).contains(QString::number(pid)));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(runner.workingDir).permissions() & others, QFileDevice::Permissions()); // user-only
 
-        const QString configPath = runner->workingDir + "/config.json";
+        const QString configPath = runner.workingDir + "/config.json";
         QCOMPARE(world.coreRuns().size(), 1);
         QVERIFY(world.coreRuns().first().endsWith(" run -c " + configPath));
         QFile file(configPath);
+        QCOMPARE(file.permissions() & others, QFileDevice::Permissions());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Json written = Json::parse(file.readAll().toStdString());
-        QCOMPARE(written["inbounds"], Json::array({SingBoxServiceMac::replacementInbound()}));
+        QCOMPARE(written["inbounds"], Json::array({coreconfig::replacementInbound()}));
         QCOMPARE(written["experimental"]["clash_api"]["external_controller"], "127.0.0.1:33564");
         const QByteArray secret = QByteArray::fromStdString(written["experimental"]["clash_api"]["secret"]);
         QCOMPARE(secret.size(), 64);
         QVERIFY(world.control.requests().first().contains("\r\nAuthorization: Bearer " + secret + "\r\n"));
         QCOMPARE(proxyChanges(world.dir()), setCalls("direct", "Wi-Fi"));
 
-        QVERIFY(spinUntil([&] { return !runner->process; }));
-        spin(300);
-        QCOMPARE(world.global.connectionStatus(), statusAfterExit);
-        QCOMPARE(proxyChanges(world.dir()).size(), exitCode == 0 ? 3 : 6);
+        QVERIFY(spinUntil([&] { return connection.state() == ConnectionController::State::Stopped; }));
+        QVERIFY(!runner.process);
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(proxyChanges(world.dir()).mid(3), clearCalls("direct", "Wi-Fi"));
+        QCOMPARE(pointedRecord(), QString());
+        QVERIFY(spinUntil([] { return SpUtil::getData<QString>(PrefKeys::coreProcess, {}).isEmpty(); }));
     }
 
     // A core that dies on its configuration fails the start before the proxy is touched.
     void coreDyingDuringStartFailsTheStart() {
         CoreWorld world;
-        world.control.script({std::nullopt}); // nobody answers
+        world.control.respond([](const QByteArray&) { return std::optional<QByteArray>(); }); // nobody answers
         qputenv("FAKE_CORE_SECONDS", "0");
         qputenv("FAKE_CORE_EXIT", "1");
         auto runner = readyRunner();
         LogCapture log;
-        QVERIFY(!QCoro::waitFor(runner->start()));
+        QSignalSpy exits(runner.get(), &CoreService::coreExited);
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreService::StartResult::CoreExited);
         QVERIFY(log.contains("Failed to start libcore process: "));
         QVERIFY(!runner->process);
         spin(200);
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Stopped);
+        QCOMPARE(exits.size(), 0); // the start reported it
         QVERIFY(proxyChanges(world.dir()).isEmpty());
     }
 
@@ -383,15 +365,16 @@ private slots:
         qputenv("FAKE_CORE_TERM_DELAY", "0.5");
         qputenv("FAKE_CORE_TERM_EXIT", "3");
         auto runner = readyRunner();
-        QVERIFY(QCoro::waitFor(runner->start()));
-        QCoro::waitFor(runner->stop());
-        QVERIFY(QCoro::waitFor(runner->start()));
+        QSignalSpy exits(runner.get(), &CoreService::coreExited);
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreService::StartResult::Started);
+        QVERIFY(QCoro::waitFor(runner->stop()));
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreService::StartResult::Started);
         QProcess* newer = runner->process;
         QVERIFY(newer);
         const int changes = int(proxyChanges(world.dir()).size());
-        QTest::qWait(1200); // the older core ends now, with 3
+        QVERIFY(spinUntil([&] { return exits.size() == 1; })); // the older core ends now, with 3
+        QCOMPARE(exits.first(), (QList<QVariant>{3, true}));
         QCOMPARE(runner->process.data(), newer);
-        QCOMPARE(world.global.connectionStatus(), ConnectionStatus::Started);
         QCOMPARE(proxyChanges(world.dir()).size(), changes);
         QCOMPARE(world.coreRuns().size(), 2);
     }
@@ -399,13 +382,15 @@ private slots:
     void startFailuresShowTheirMessage_data() {
         QTest::addColumn<bool>("withConfiguration");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("no configuration") << false << "当前没有节点";
-        QTest::newRow("no executable") << true << "找不到核心组件";
+        QTest::addColumn<CoreService::StartResult>("result");
+        QTest::newRow("no configuration") << false << "当前没有节点" << CoreService::StartResult::NoConfiguration;
+        QTest::newRow("no executable") << true << "找不到核心组件" << CoreService::StartResult::CoreMissing;
     }
 
     void startFailuresShowTheirMessage() {
         QFETCH(bool, withConfiguration);
         QFETCH(QString, toast);
+        QFETCH(CoreService::StartResult, result);
         CoreWorld world;
         if (!withConfiguration)
             world.backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
@@ -413,11 +398,64 @@ private slots:
         SingBoxServiceMac::setApplicationDirForTests(emptyApp.path());
         auto runner = readyRunner();
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
-        QVERIFY(!QCoro::waitFor(runner->start()));
+        QCOMPARE(QCoro::waitFor(runner->start()), result);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(1).toString(), toast);
         QCOMPARE(QFile::exists(runner->workingDir + "/config.json"), withConfiguration);
         QVERIFY(proxyChanges(world.dir()).isEmpty());
+    }
+
+    // A core an earlier session left running is ended at start-up, but only when the record
+    // still names it: the same pid running our own libcore. Anything else is left alone.
+    void leftoverCoreEndedOnlyWhenOurs_data() {
+        QTest::addColumn<bool>("fromOurDirectory");
+        QTest::addColumn<bool>("recordNamesIt");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("ours") << true << true << true;
+        QTest::newRow("a libcore elsewhere") << false << true << false;
+        QTest::newRow("the record names another program") << true << false << false;
+    }
+
+    void leftoverCoreEndedOnlyWhenOurs() {
+        QFETCH(bool, fromOurDirectory);
+        QFETCH(bool, recordNamesIt);
+        QFETCH(bool, ended);
+        World world;
+        QTemporaryDir ourDir, elsewhere;
+        const QString running = (fromOurDirectory ? ourDir.path() : elsewhere.path()) + "/libcore";
+        QVERIFY(QFile::copy("/bin/sleep", running));
+        QVERIFY(QFile::copy("/bin/sleep", ourDir.path() + "/libcore") || fromOurDirectory);
+        SingBoxServiceMac::setApplicationDirForTests(ourDir.path());
+        QProcess leftover;
+        leftover.start(running, {"30"});
+        QVERIFY(leftover.waitForStarted());
+        Json record = Json::object();
+        record["pid"] = leftover.processId();
+        record["executable"] = (recordNamesIt ? ourDir.path() + "/libcore" : QStringLiteral("/usr/bin/other")).toStdString();
+        QCoro::waitFor(SpUtil::setData(PrefKeys::coreProcess, QString::fromStdString(record.dump())));
+
+        readyRunner(); // start-up
+        QCOMPARE(leftover.state() == QProcess::NotRunning || leftover.waitForFinished(ended ? 10000 : 300), ended);
+        QCOMPARE(SpUtil::getData<QString>(PrefKeys::coreProcess, {}), QString());
+        SingBoxServiceMac::setApplicationDirForTests({});
+        leftover.kill();
+        leftover.waitForFinished();
+    }
+
+    // The user moves from Wi-Fi to a cable while connected: the proxy moves with them. On the
+    // same service nothing runs.
+    void proxyFollowsTheNetwork() {
+        World world;
+        world.file("services.txt", servicesListing({{"Wi-Fi", "en0"}, {"USB LAN", "en7"}}));
+        auto runner = readyRunner();
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCoro::waitFor(runner->followNetworkChange());
+        QCOMPARE(proxyChanges(world.dir()).size(), 3);
+
+        world.file("route.txt", routeOn("en7"));
+        QCoro::waitFor(runner->followNetworkChange());
+        QCOMPARE(proxyChanges(world.dir()).mid(3), clearCalls("direct", "Wi-Fi") + setCalls("direct", "USB LAN"));
+        QVERIFY(pointedRecord().contains("\"service\":\"USB LAN\""));
     }
 };
 

@@ -8,6 +8,10 @@
 #include "storage/DeviceUtil.h"
 #include "storage/SpUtil.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,6 +55,134 @@ int probeWithoutKeyring() {
     out << "leaked=" << log.all().contains("tok-memory-only") << "\n";
     return 0;
 }
+
+// A secret service that owns its bus name but never answers: what a desktop shows when the
+// keyring waits on an unlock prompt nobody answers. Every call is held until answerLate().
+class SilentSecretService : public QDBusVirtualObject {
+public:
+    SilentSecretService()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "silent-secrets")) {
+        m_registered = m_bus.registerVirtualObject("/", this, QDBusConnection::SubPath) &&
+                       m_bus.registerService("org.freedesktop.secrets");
+    }
+    ~SilentSecretService() override {
+        m_bus.unregisterService("org.freedesktop.secrets");
+        m_bus.unregisterObject("/", QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus("silent-secrets");
+    }
+    bool registered() const { return m_registered; }
+    QString error() const { return m_bus.lastError().message(); }
+    int heldCalls() const { return int(m_held.size()); }
+
+    // From now on every call, the held ones first, gets an error: long after the caller
+    // stopped waiting.
+    void answerLate() {
+        m_answering = true;
+        for (const QDBusMessage& call : std::exchange(m_held, {}))
+            refuse(call);
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        if (m_answering)
+            refuse(message);
+        else
+            m_held << message; // handled, and no reply
+        return true;
+    }
+
+private:
+    void refuse(const QDBusMessage& call) {
+        m_bus.send(call.createErrorReply(QDBusError::Failed, "answered too late"));
+    }
+
+    QDBusConnection m_bus;
+    bool m_registered = false;
+    bool m_answering = false;
+    QList<QDBusMessage> m_held;
+};
+
+// Runs in a private session bus where SilentSecretService owns the secret service's name.
+class SilentCredentialStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyCallGivesUpAndTheTokenLivesInMemory_data() {
+        QTest::addColumn<QString>("firstCall");
+        QTest::addColumn<QString>("lateAnswer");
+        QTest::newRow("read first") << "read" << "answered late (reading";
+        QTest::newRow("write first") << "write" << "answered late (storing";
+        QTest::newRow("delete first") << "delete" << "answered late (deleting";
+    }
+
+    void everyCallGivesUpAndTheTokenLivesInMemory() {
+        QFETCH(QString, firstCall);
+        QFETCH(QString, lateAnswer);
+        CleanProfile profile;
+        SilentSecretService store;
+        QVERIFY2(store.registered(), qPrintable(store.error()));
+        LogCapture log;
+        CredentialStore::setAnswerLimitForTests(std::chrono::milliseconds(300));
+
+        // The first call must give up by itself. Left alone, libsecret would wait for the silent
+        // store until D-Bus's own 25 s time-out, so anything under 10 s shows our limit at work.
+        QElapsedTimer clock;
+        auto timed = [&clock](auto task) {
+            clock.start();
+            auto result = QCoro::waitFor(std::move(task));
+            return std::pair{result, clock.elapsed()};
+        };
+        const qint64 hangBoundMs = 10000;
+
+        if (firstCall == "read") {
+            const auto [token, ms] = timed(CredentialStore::readToken());
+            QCOMPARE(token, QString());
+            QVERIFY2(ms < hangBoundMs, qPrintable(QString::number(ms)));
+        } else if (firstCall == "write") {
+            const auto [stored, ms] = timed(CredentialStore::writeToken("tok-silent-first-0001"));
+            QVERIFY2(!stored, "a token the store never took must not be reported as stored");
+            QVERIFY2(ms < hangBoundMs, qPrintable(QString::number(ms)));
+            QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QStringLiteral("tok-silent-first-0001"));
+        } else {
+            const auto [deleted, ms] = timed(CredentialStore::deleteToken());
+            QVERIFY(!deleted);
+            QVERIFY2(ms < hangBoundMs, qPrintable(QString::number(ms)));
+        }
+        QVERIFY(CredentialStore::inMemoryOnly());
+        const int held = store.heldCalls();
+        QVERIFY2(held > 0, "the store was never asked");
+
+        // From here on memory answers every kind of call; the store is not asked again.
+        QVERIFY(!QCoro::waitFor(CredentialStore::writeToken("tok-silent-second-0002")));
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QStringLiteral("tok-silent-second-0002"));
+        QVERIFY(!QCoro::waitFor(CredentialStore::deleteToken()));
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QString());
+
+        // A login goes on with the token in memory and says it was not stored.
+        LoginInfo login;
+        login.account = "silent-device";
+        login.token = "tok-silent-login-0003";
+        QVERIFY(!QCoro::waitFor(CacheUtils::cacheLoginInfo(login)));
+        QCOMPARE(QCoro::waitFor(CacheUtils::getLoginInfo()).token, login.token);
+        QCOMPARE(store.heldCalls(), held);
+
+        // The store's late answer reaches the abandoned job, which must still be there to
+        // take it, and changes nothing.
+        store.answerLate();
+        QVERIFY(spinUntil([&log, &lateAnswer] { return log.contains(lateAnswer); }));
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), login.token);
+
+        // One warning names the store, once for the whole run; the login adds its own.
+        const QStringList warnings = log.lines().filter(" warning [");
+        QVERIFY2(warnings.size() == 2, qPrintable(warnings.join('\n')));
+        const QStringList unavailable = warnings.filter("credential store unavailable");
+        QVERIFY2(unavailable.size() == 1 && unavailable.first().contains("org.freedesktop.secrets") &&
+                     unavailable.first().contains(CredentialStore::serviceName()),
+                 qPrintable(warnings.join('\n')));
+        QCOMPARE(warnings.filter("only in memory").size(), 1);
+        QVERIFY2(!log.contains("tok-silent"), qPrintable(log.all()));
+    }
+};
 
 } // namespace
 
@@ -197,10 +329,24 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {"--probe-no-keyring"});
         QVERIFY(child.waitForFinished(60000));
         const QString out = QString::fromUtf8(child.readAllStandardOutput());
-        QVERIFY2(out.contains("stored=1\nmemory=1\nreadback=1\nwarnings=1\nleaked=0\n"), qPrintable(out));
+        QVERIFY2(out.contains("stored=0\nmemory=1\nreadback=1\nwarnings=1\nleaked=0\n"), qPrintable(out));
         const QString prefs = fileText(profile.preferenceFile());
         QVERIFY(prefs.contains("offline-device"));
         QVERIFY(!prefs.contains("tok-memory-only"));
+    }
+
+    // A secret service that owns its name on the bus but never answers must not hang us.
+    // It needs a bus of its own (the test keyring owns the name on ours), so the cases run in
+    // a child process inside a fresh session bus.
+    void silentCredentialStoreNeverHangs() {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start("dbus-run-session",
+                    {"--", QCoreApplication::applicationFilePath(), "--silent-credential-store"});
+        QVERIFY2(child.waitForFinished(120000), "the child hung");
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.count("PASS   : SilentCredentialStoreTest::everyCall") == 3, qPrintable(out));
     }
 
     void clearRemovesEverythingIncludingToken() {
@@ -231,6 +377,10 @@ int main(int argc, char* argv[]) {
         return probe();
     if (argc > 1 && QByteArray(argv[1]) == "--probe-no-keyring")
         return probeWithoutKeyring();
+    if (argc > 1 && QByteArray(argv[1]) == "--silent-credential-store") {
+        SilentCredentialStoreTest test;
+        return QTest::qExec(&test, 1, argv);
+    }
     StorageTest test;
     return QTest::qExec(&test, argc, argv);
 }

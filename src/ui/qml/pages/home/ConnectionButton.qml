@@ -5,7 +5,7 @@ import Orvane
 // The big round button. Its look follows the connection status; a press goes to the controller.
 Item {
     id: root
-    readonly property string status: ConnectionBtn.status
+    readonly property int status: ConnectionBtn.state
     readonly property real s: Math.min(0.6 * (root.parent ? root.parent.width : 390), 200)
     width: s
     height: s
@@ -15,7 +15,7 @@ Item {
 
     WaterRipple {
         anchors.fill: parent
-        visible: root.status === "Started"
+        visible: root.status === Connection.Started
         color: "#4384C5"
         period: 1400
         ringCount: 3
@@ -28,11 +28,11 @@ Item {
     Item {
         id: shimmer
         anchors.fill: parent
-        visible: root.status === "Stopped"
+        visible: root.status === Connection.Stopped
         property real v: -2
         property double sweepStart: 0 // wall-clock start of the running sweep, 0 for none
         readonly property int duration: 5000
-        readonly property bool allowed: root.visible && root.status === "Stopped" && Shell.animationsRunning
+        readonly property bool allowed: root.visible && root.status === Connection.Stopped && Shell.animationsRunning
 
         GradientFill {
             anchors.fill: parent
@@ -109,23 +109,23 @@ Item {
         onClicked: ConnectionBtn.press()
         contentItem: Item {
             id: face
-            implicitWidth: root.status === "Started" ? 0.35 * root.s
-                 : (root.status === "Starting" || root.status === "Stopping") ? 0.3 * root.s
+            implicitWidth: root.status === Connection.Started ? 0.35 * root.s
+                 : (root.status === Connection.Starting || root.status === Connection.Stopping) ? 0.3 * root.s
                  : 0.87 * root.s
             implicitHeight: implicitWidth
 
             ProgressRing {
                 anchors.fill: parent
                 anchors.margins: 0.1 * root.s * 0.3
-                visible: root.status === "Starting" || root.status === "Stopping"
-                color: root.status === "Starting" ? "#4384C5" : "#FF9800"
+                visible: root.status === Connection.Starting || root.status === Connection.Stopping
+                color: root.status === Connection.Starting ? "#4384C5" : "#FF9800"
                 strokeWidth: 4
             }
 
             // Started: a small lit disc
             Item {
                 anchors.fill: parent
-                visible: root.status === "Started"
+                visible: root.status === Connection.Started
                 SoftShadow {
                     color: Qt.rgba(0.2, 0.8, 0.4, 0.3)
                     spread: 3
@@ -148,7 +148,7 @@ Item {
             // Stopped: the large dial
             Item {
                 anchors.fill: parent
-                visible: root.status === "Stopped"
+                visible: root.status === Connection.Stopped
                 SoftShadow {
                     color: ColorUtils.priColor
                     spread: 5
@@ -177,7 +177,7 @@ Item {
     }
 
     Text {
-        visible: root.status === "Stopped"
+        visible: root.status === Connection.Stopped
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 35
