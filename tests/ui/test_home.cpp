@@ -121,6 +121,25 @@ private slots:
         QVERIFY(runnerLog().calls.contains("stopped"));
     }
 
+    // The core went away on its own: the proxy is cleared, "Stopped", and the user is told
+    // once, in their language.
+    void lostConnectionIsTold() {
+        CleanProfile profile;
+        ProfileServer backend;
+        UiHarness::startServices();
+        UiHarness ui;
+        ui.setLanguage("ru");
+        signIn();
+        press();
+        QCOMPARE(connection().state(), State::Started);
+        QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
+        runnerLog().current->exitOnItsOwn(0);
+        QVERIFY(spinUntil([] { return connection().state() == State::Stopped; }));
+        QCOMPARE(runnerLog().calls.last(), QStringLiteral("clearSystemProxy"));
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0][1].toString(), QStringLiteral("Соединение потеряно"));
+    }
+
     void defaultSelectionIsAutomatic() {
         CleanProfile profile;
         ProfileServer backend;

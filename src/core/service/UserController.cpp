@@ -7,6 +7,7 @@
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "storage/CacheUtils.h"
+#include "storage/CredentialStore.h"
 #include "storage/DeviceUtil.h"
 #include "storage/SpUtil.h"
 #include "utils/Log.h"
@@ -65,6 +66,13 @@ QCoro::Task<> UserController::loadTokenInfo() {
     isLogin = !authorization.isEmpty();
     if (isLogin)
         co_await _fetchUserInfo();
+    // An e-mail account whose token the credential store did not hand over this time: a device
+    // login would replace the stored sign-in for good. The next start tries the store again.
+    if (!isLogin && !loginInfo.account.isEmpty() && !loginInfo.is_login_uid && CredentialStore::inMemoryOnly()) {
+        qCWarning(lcSession) << "the credential store is unavailable; staying signed out rather than "
+                                "replacing the stored e-mail sign-in";
+        co_return;
+    }
     loginByUUID(); // not awaited; does nothing when signed in
 }
 

@@ -16,6 +16,8 @@
 #include "utils/CrytoUtils.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -116,6 +118,31 @@ private slots:
         QVERIFY(session().hasUserInfo());
         spin(300);
         QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), loginsBefore);
+    }
+
+    // The credential store cannot be reached at this start: an e-mail sign-in stays stored for
+    // the next start instead of being replaced by a device login.
+    void storedEmailLoginSurvivesAnUnreachableCredentialStore() {
+        CleanProfile profile;
+        Backend backend({"--fixed-code", "111111"});
+        QVERIFY(backend.started());
+        backend.useForClient();
+        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(CacheUtils::cacheLoginInfo(emailLogin("morpheus@example.test", "dev-email")));
+        const int loginsBefore = countLines(backend.log(), "POST /api/v1/login");
+        SpUtil::closeForTests();
+
+        QProcess child; // a process of its own, whose session bus leads nowhere
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + profile.dataDir() + "/no-bus");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--start-without-credential-store"});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAll());
+        QVERIFY2(out.contains("signed-in=0"), qPrintable(out));
+        QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), loginsBefore);
+        QVERIFY(fileText(profile.preferenceFile()).contains("morpheus@example.test"));
     }
 
     void damagedStoredLoginStartsSignedOut() {
@@ -259,5 +286,17 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SessionTest)
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains("--start-without-credential-store")) {
+        // the child of storedEmailLoginSurvivesAnUnreachableCredentialStore
+        RecordingRunner::install();
+        QCoro::waitFor(initAppService());
+        spin(500); // a device login would have gone out by now
+        std::printf("signed-in=%d\n", int(session().isLogin));
+        return 0;
+    }
+    SessionTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_session.moc"
