@@ -83,19 +83,19 @@ void ChangeProxyController::dispose() {
 QCoro::Task<> ChangeProxyController::loadData(bool refresh) {
     Busy busy(this);
 
-    // 1. the node list
+    // the node list
     _nodes = co_await proxyNodeController.fetchProxyInfoV2();
 
-    // 2. the stored selection
+    // the stored selection
     _currentNodeName = CacheUtils::getCurrentProxyNodeName();
 
-    // 3. mainland China is never offered
+    // mainland China is never offered
     _nodes->removeIf([](const ProxyNode& node) { return node.source == u"CN"; });
 
-    // 4. our display order
+    // our display order
     std::stable_sort(_nodes->begin(), _nodes->end(), &ChangeProxyController::comesBefore);
 
-    // 5. the groups: the first title wins, earlier loads keep their places
+    // the groups: the first title wins, earlier loads keep their places
     for (const ProxyNode& node : *_nodes) {
         const bool known = std::any_of(_regionTitles.cbegin(), _regionTitles.cend(),
                                        [&node](const auto& entry) { return entry.first == node.source; });
@@ -103,18 +103,18 @@ QCoro::Task<> ChangeProxyController::loadData(bool refresh) {
             _regionTitles.append({node.source, node.title});
     }
 
-    // 6. the list appears
+    // the list appears
     if (m_mounted) {
         emit nodesChanged();
         emit currentNodeNameChanged();
         emit latenciesChanged();
     }
 
-    // 7. a refresh measures everything afresh
+    // a refresh measures everything afresh
     if (refresh)
         globalService.delayMap.set({});
 
-    // 8. delay refresh until every node has a delay, at most five rounds
+    // delay refresh until every node has a delay, at most five rounds
     for (int round = 1; round <= kDelayRounds; ++round) {
         co_await ClashApiService::urlTest();
         if (!_nodes || _nodes->isEmpty())
@@ -128,7 +128,7 @@ QCoro::Task<> ChangeProxyController::loadData(bool refresh) {
             co_await QCoro::sleepFor(1s);
     }
 
-    // 9. the recommendation, only when refreshed and not in automatic mode; it is never cleared
+    // the recommendation, only when refreshed and not in automatic mode; it is never cleared
     if (m_mounted && refresh && _nodes && !_nodes->isEmpty() && !_currentNodeName.contains(kAllAuto)) {
         if (const auto best = fastest(*_nodes, globalService.delayMap())) {
             _recommendedNode = best->first;

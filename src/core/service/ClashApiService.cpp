@@ -135,7 +135,7 @@ bool ClashApiService::TrafficSubscription::isActive() const {
 
 QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(OnData onData, OnDone onDone,
                                                                                OnError onError) {
-    // 1. ask for the stream and wait at most 30 s for its head (the status is not examined)
+    // ask for the stream and wait at most 30 s for its head (the status is not examined)
     QNetworkReply* reply = nam().get(controlRequest(QStringLiteral("/traffic")));
     {
         async::WakeupPtr wake = async::makeWakeup();
@@ -155,7 +155,7 @@ QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(O
 
         const bool failedEarly = reply->isFinished() && reply->error() != QNetworkReply::NoError;
         if (!headSeen || failedEarly) {
-            // 4. no stream
+            // no stream
             const QString error = reply->isFinished()
                                       ? reply->errorString()
                                       : QStringLiteral("no answer within %1 ms").arg(kTrafficHeadTimeoutMs);
@@ -166,7 +166,7 @@ QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(O
         }
     }
 
-    // 2. each line is one JSON object {"up": n, "down": n}, delivered in order; anything else is
+    // each line is one JSON object {"up": n, "down": n}, delivered in order; anything else is
     // skipped quietly
     auto subscription = std::make_shared<TrafficSubscription>();
     subscription->m_reply = reply;
@@ -182,7 +182,7 @@ QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(O
                 onData(getKb(rates->first), getKb(rates->second));
         }
     };
-    // 3. the end of the body, or an error, is reported once, after the lines that came before it
+    // the end of the body, or an error, is reported once, after the lines that came before it
     auto finish = [reply, cancelled, onDone, onError, deliver] {
         deliver();
         if (*cancelled)
@@ -233,28 +233,27 @@ int ClashApiService::scaleDelay(int delayMs) {
 // ---- delay test ----------------------------------------------------------------------
 
 QCoro::Task<> ClashApiService::urlTest() {
-    // 1. only while connected
+    // only while connected
     GlobalService* global = globalService();
     if (!global || !Services::isRegistered<ConnectionController>() || !Services::find<ConnectionController>().isConnected())
         co_return;
 
     QString failure;
     try {
-        // 2. measure every member of the selector
+        // measure every member of the selector
         const QString target = QString::fromLatin1(QUrl::toPercentEncoding(Settings::delayTestUrl()));
         QNetworkRequest request =
             controlRequest(QStringLiteral("/group/%1/delay?url=%2&timeout=10000").arg(kSelectGroup, target));
         const http::Exchange answer =
             co_await http::exchange(nam(), request, "GET", QByteArray(), kDelayTimeoutMs);
 
-        // 3.
         qCDebug(lcCore).noquote() << "urlTest: " + kSelectGroup +
                                          " -> result: " + QString::number(answer.status) + " " +
                                          QString::fromUtf8(answer.body);
         if (!answer.errorText.isEmpty())
             throw std::runtime_error(answer.errorText.toStdString());
 
-        // 4. store member by member; what is stored before a bad member stays
+        // store member by member; what is stored before a bad member stays
         const Json delays = Json::parse(answer.body.toStdString());
         if (!delays.is_object())
             throw std::runtime_error("delay answer is not an object");
@@ -266,12 +265,10 @@ QCoro::Task<> ClashApiService::urlTest() {
             global->delayMap.set(std::move(map));
         }
 
-        // 5.
         global->eventBus.fire(UpdateDelayEvent{});
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    // 6.
     if (!failure.isEmpty())
         qCWarning(lcCore).noquote() << "urlTest error: " + failure;
 }
@@ -283,20 +280,20 @@ QCoro::Task<bool> ClashApiService::changeSelect(QString outboundTag) {
     body["name"] = toStd(outboundTag);
     const QByteArray payload = QByteArray::fromStdString(body.dump());
     for (int attempt = 1; attempt <= kSelectAttempts; ++attempt) {
-        // 1. ask the selector to switch
+        // ask the selector to switch
         QNetworkRequest request = controlRequest(QStringLiteral("/proxies/") + kSelectGroup);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         const http::Exchange answer =
             co_await http::exchange(nam(), request, "PUT", payload, kSelectTimeoutMs);
 
-        // 2. switched
+        // switched
         if (answer.answered && answer.status == 204)
             co_return true;
-        // 3. an error is worth a line; another success status is not
+        // an error is worth a line; another success status is not
         if (!answer.errorText.isEmpty())
             qCInfo(lcCore).noquote() << "Attempt groupTag: " + kSelectGroup + " outboundTag: " + outboundTag +
                                             " failed: " + answer.errorText;
-        // 4. pause, then again
+        // pause, then again
         if (attempt < kSelectAttempts)
             co_await QCoro::sleepFor(kSelectPause);
     }

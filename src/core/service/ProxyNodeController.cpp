@@ -64,26 +64,26 @@ ProxyNodeController::ProxyNodeController() {
 }
 
 QCoro::Task<QString> ProxyNodeController::generatorGlobalPerConfigV2() {
-    // 1. the country decision
+    // the country decision
     const bool isFromCN = co_await Services::find<GlobalService>().isFromCN();
 
-    // 2. the configuration request
+    // the configuration request
     Json body = Json::object();
     body["is_from_cn"] = isFromCN;
     body["platform"] = "macos";
     body["is_list_mode"] = false;
     const BaseResponse response = co_await ProxyRequest::getConfigs(std::move(body));
 
-    // 3. refused
+    // refused
     if (!response.ok())
         co_return QString();
 
-    // 4.–6. decrypt, re-encode compactly, move the control port
+    // decrypt, re-encode compactly, move the control port
     const QString encrypted = requiredText(response.data, "encrypted");
     const QString iv = requiredText(response.data, "iv");
     const QString config = prepareConfig(CrytoUtils::decryptAES(encrypted, iv));
 
-    // 7. cache under this country
+    // cache under this country
     co_await CacheUtils::setCurrentConfig(isFromCN, config);
     co_return config;
 }
@@ -104,23 +104,23 @@ QString ProxyNodeController::prepareConfig(const QString& plain) {
 QCoro::Task<QList<ProxyNode>> ProxyNodeController::fetchProxyInfoV2(int retryCount) {
     QString failure;
     try {
-        // 1. the cached configuration of this country, or a fresh one
+        // the cached configuration of this country, or a fresh one
         const bool isFromCN = co_await Services::find<GlobalService>().isFromCN();
         QString config = CacheUtils::getCurrentConfig(isFromCN);
         if (config.isEmpty())
             config = co_await generatorGlobalPerConfigV2();
 
-        // 2. nothing to show
+        // nothing to show
         if (config.isEmpty()) {
             LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error,
                                              QStringLiteral("Start Failed, Try Again"));
             co_return QList<ProxyNode>();
         }
 
-        // 3. the configuration holds server passwords: its size only
+        // the configuration holds server passwords: its size only
         qCDebug(lcCore).noquote() << "config length: " + QString::number(config.size());
 
-        // 4.–6. extract, filter, sort (or fall back)
+        // extract, filter, sort (or fall back)
         const Json raw = _extractSelectOutbounds(config);
         qCDebug(lcCore).noquote() << "raw outs count: " + QString::number(raw.size());
         const QStringList filtered = _filterRegionOutbounds(raw);
@@ -132,7 +132,7 @@ QCoro::Task<QList<ProxyNode>> ProxyNodeController::fetchProxyInfoV2(int retryCou
         }
         qCDebug(lcCore).noquote() << "sorted outs: " + sorted.join(',');
 
-        // 7.–8. one node per tag
+        // one node per tag
         proxyList = nodesFor(sorted);
         qCDebug(lcCore).noquote() << "proxyList size: " + QString::number(proxyList.size());
         co_return QList<ProxyNode>(proxyList); // a copy: an lvalue co_returned is moved from
@@ -140,7 +140,7 @@ QCoro::Task<QList<ProxyNode>> ProxyNodeController::fetchProxyInfoV2(int retryCou
         failure = QString::fromUtf8(e.what());
     }
 
-    // 9. retry a few times, then give up with a message
+    // retry a few times, then give up with a message
     qCWarning(lcCore).noquote() << "fetchProxyInfoV2 failed: " + failure;
     if (retryCount > 2) {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("Net Error, Try Again"));
@@ -167,7 +167,7 @@ QList<ProxyNode> ProxyNodeController::nodesFor(const QStringList& tags) {
 Json ProxyNodeController::_extractSelectOutbounds(const QString& config) {
     Json result = Json::array();
 
-    // 1. the selector "select" of the parsed configuration
+    // the selector "select" of the parsed configuration
     try {
         if (!configtext::isJson(config)) {
             // the parser's account of the fault (should it disagree, the walk below finds nothing)
@@ -204,7 +204,7 @@ Json ProxyNodeController::_extractSelectOutbounds(const QString& config) {
     if (!result.empty())
         return result;
 
-    // 2. a configuration we cannot parse may still name its selector's members
+    // a configuration we cannot parse may still name its selector's members
     static const QRegularExpression selector(
         QStringLiteral(
             R"re("type"\s*:\s*"selector".*?"tag"\s*:\s*"select".*?"outbounds"\s*:\s*\[([^\]]*)\])re"),

@@ -513,7 +513,7 @@ QCoro::Task<bool> SingBoxServiceMac::_turnOffProxyOf(QString service) {
 QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
     QString failure;
     try {
-        // 1. the default route
+        // the default route
         const ToolResult route = co_await SystemProxyMac::runTool(
             QStringLiteral("route"), QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default"));
         if (route.exitCode != 0) {
@@ -521,7 +521,7 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
             co_return kFallbackService;
         }
 
-        // 2.–3. its interface
+        // its interface
         QString interface;
         bool found = false;
         for (const QString& line : route.out.split(u'\n')) {
@@ -535,7 +535,7 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
             co_return kFallbackService;
         qCInfo(lcCore).noquote() << "Default interface detected: " + interface;
 
-        // 4. the service order
+        // the service order
         const ToolResult order = co_await SystemProxyMac::runTool(QStringLiteral("networksetup"),
                                                                   QStringLiteral("-listnetworkserviceorder"));
         if (order.exitCode != 0) {
@@ -543,7 +543,7 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
             co_return kFallbackService;
         }
 
-        // 5. "(n) Name" opens a service, "(Hardware Port: …, Device: enX)" names its device
+        // "(n) Name" opens a service, "(Hardware Port: …, Device: enX)" names its device
         static const QRegularExpression header(QStringLiteral(R"(^\(\d+\)\s+(.+))"));
         QString current;
         for (QString rawLine : order.out.split(u'\n')) {
@@ -564,13 +564,11 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
             }
         }
 
-        // 6.
         qCWarning(lcCore).noquote() << "Could not map interface " + interface + " to a service name";
         co_return kFallbackService;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    // 7.
     qCWarning(lcCore).noquote() << "Error detecting active service: " + failure;
     co_return kFallbackService;
 }
@@ -580,19 +578,18 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
 QString SingBoxServiceMac::findExecutable() {
     const QString appDir = applicationDirOverride().isEmpty() ? QCoreApplication::applicationDirPath()
                                                               : applicationDirOverride();
-    // 1. beside our executable
+    // beside our executable
     const QString beside = QDir(appDir).filePath(kExecutableName);
     if (QFileInfo(beside).isFile())
         return beside;
-    // 2. the bundle's Resources (Contents/MacOS/../Resources)
+    // the bundle's Resources (Contents/MacOS/../Resources)
     const QString resources = QDir::cleanPath(appDir + QStringLiteral("/../Resources/") + kExecutableName);
     if (QFileInfo(resources).isFile())
         return resources;
-    // 3. the current directory
+    // the current directory
     qCCritical(lcCore).noquote() << "Executable " + kExecutableName + " not found in bundle";
     const QString current = QFileInfo(kExecutableName).absoluteFilePath();
     if (QFileInfo(current).isFile())
         return current;
-    // 4.
     return QString();
 }

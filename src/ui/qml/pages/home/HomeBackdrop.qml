@@ -34,13 +34,13 @@ Item {
         }
     }
 
-    // 1. the wash
+    // the wash
     GradientFill {
         anchors.fill: parent
         stops: [0.0, "#1B2638", 0.55, "#10172A", 1.0, ColorUtils.bgColor]
     }
 
-    // 2. the decoration: drifting light streaks, twinkling dots, breathing glows
+    // the decoration: drifting light streaks, twinkling dots, breathing glows
     Item {
         anchors.fill: parent
         Repeater {
@@ -97,7 +97,7 @@ Item {
         }
     }
 
-    // 3. the drawing, decoded off the UI thread so that it never holds up a frame
+    // the drawing, decoded off the UI thread so that it never holds up a frame
     Image {
         anchors.centerIn: parent
         width: parent.width

@@ -44,7 +44,7 @@ Page {
     }
     Component { id: placeholder; PlaceholderPage {} }
 
-    // 1.-3. the wash, the moving decoration and the backdrop drawing. Its cycle and pulse are
+    // the wash, the moving decoration and the backdrop drawing. Its cycle and pulse are
     // the ones the notice dialogs breathe with.
     HomeBackdrop {
         id: backdrop
@@ -53,7 +53,7 @@ Page {
     readonly property alias vipCycle: backdrop.cycle
     readonly property alias vipPulse: backdrop.pulse
 
-    // 4./5. corner buttons
+    // corner buttons
     AbstractButton {
         id: vipButton
         objectName: "vipButton"
@@ -90,7 +90,7 @@ Page {
         onClicked: page.openPlaceholder("Mine")
     }
 
-    // 6. the speed line
+    // the speed line
     LinkView {
         anchors.horizontalCenter: parent.horizontalCenter
         y: Shell.topInset + 64
@@ -98,13 +98,13 @@ Page {
         downSpeed: home.downSpeed
     }
 
-    // 7. the connection button
+    // the connection button
     ConnectionButton {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -10
     }
 
-    // 8. the node strip
+    // the node strip
     ProxyNodeView {
         id: strip
         objectName: "nodeStrip"
