@@ -10,11 +10,16 @@
 #include "storage/CacheUtils.h"
 #include "utils/Log.h"
 
-#include <QCoro/QCoroLocalSocket>
+#include <QCoro/QCoroTimer>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -23,19 +28,77 @@ namespace {
 GlobalService& global() { return Services::find<GlobalService>(); }
 
 QString usage() {
-    return QStringLiteral("usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays");
+    return QStringLiteral("usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show");
+}
+
+std::function<bool()>& showWindowHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
+
+QByteArray answerText(const QStringList& lines, int exitCode) {
+    QByteArray out;
+    for (const QString& line : lines)
+        out += line.toUtf8() + '\n';
+    out += "exit " + QByteArray::number(exitCode) + '\n';
+    return out;
+}
+
+// Closes once what was written has gone out, then frees the socket.
+void closeWhenSent(QLocalSocket* socket) {
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        socket->deleteLater();
+}
+
+// Sends one line and collects the answer until the client closes or stays silent for `waitMs`.
+QByteArray exchange(QLocalSocket& socket, const QByteArray& line, int waitMs) {
+    socket.write(line + '\n');
+    socket.flush();
+    QByteArray answer;
+    while (socket.state() == QLocalSocket::ConnectedState || socket.bytesAvailable() > 0) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs))
+            break;
+        answer += socket.readAll();
+    }
+    return answer;
+}
+
+// The answer's lines without the last "exit N" line, and N (1 when the answer has none).
+int splitAnswer(const QByteArray& answer, QStringList* lines) {
+    int code = 1;
+    for (const QString& line : QString::fromUtf8(answer).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u"exit "))
+            code = line.mid(5).toInt();
+        else if (lines)
+            *lines << line;
+    }
+    return code;
 }
 
 } // namespace
 
 ControlServer::ControlServer(QObject* parent) : QObject(parent) {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection())
+        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+            if (m_served >= kMaxConnections) {
+                qCWarning(lcApp) << "terminal control: turned a connection away, already serving" << m_served;
+                const QStringList busy{QStringLiteral("busy: too many terminal connections, try again")};
+                socket->write(answerText(busy, 4));
+                closeWhenSent(socket);
+                continue;
+            }
             serve(socket);
+        }
     });
 }
 
 ControlServer::~ControlServer() { m_server.close(); }
+
+void ControlServer::setShowWindow(std::function<bool()> showWindow) {
+    showWindowHandler() = std::move(showWindow);
+}
 
 QString ControlServer::socketPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -48,7 +111,18 @@ bool ControlServer::listen() {
     // Only this user may open the socket: it can connect and disconnect the whole machine.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = socketPath();
-    QLocalServer::removeServer(path); // a socket file left by a crashed run
+    if (QFileInfo::exists(path)) {
+        // Another running client keeps its socket; a file nobody answers on is left by a crash.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            qCWarning(lcApp) << "terminal control unavailable: another client answers at" << path;
+            return false;
+        }
+        QLocalServer::removeServer(path);
+        qCInfo(lcApp) << "removed a terminal control socket nobody answered on:" << path;
+    }
     if (!m_server.listen(path)) {
         qCWarning(lcApp) << "terminal control unavailable:" << m_server.errorString();
         return false;
@@ -58,25 +132,64 @@ bool ControlServer::listen() {
 }
 
 QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // The socket stays open until this task ends, whatever the terminal does: one that hangs up
+    // mid-command leaves a closed socket, and the command still runs to its end. Only the
+    // server's own end takes the socket (its child) away, so both are checked after every wait.
+    QPointer<ControlServer> self(this);
+    QPointer<QLocalSocket> peer(socket);
+    ++m_served;
+    const auto release = qScopeGuard([&self, &peer] {
+        if (self)
+            --self->m_served;
+        if (peer)
+            closeWhenSent(peer);
+    });
+
+    // Read one line, waking on data, on hang-up or at the idle limit.
+    QTimer wake;
+    wake.setSingleShot(true);
+    connect(socket, &QLocalSocket::readyRead, &wake, [&wake] { wake.start(0); });
+    connect(socket, &QLocalSocket::disconnected, &wake, [&wake] { wake.start(0); });
+    const QDeadlineTimer idleDeadline(m_idleLimit);
     QByteArray line;
-    while (!line.endsWith('\n')) {
-        const QByteArray chunk = co_await qCoro(socket).readAll();
-        if (chunk.isEmpty() && socket->state() != QLocalSocket::ConnectedState)
+    for (;;) {
+        line += socket->read(kMaxLineBytes + 2 - line.size());
+        if (const qsizetype end = line.indexOf('\n'); end >= 0) {
+            line.truncate(end);
+            break;
+        }
+        if (line.size() > kMaxLineBytes)
+            break;
+        if (socket->bytesAvailable() > 0)
+            continue;
+        if (socket->state() != QLocalSocket::ConnectedState)
+            co_return; // hung up before a whole command
+        if (idleDeadline.hasExpired()) {
+            qCInfo(lcApp) << "terminal control: closed a connection that sent no command within"
+                          << m_idleLimit.count() << "ms";
             co_return;
-        line += chunk;
+        }
+        wake.start(std::chrono::milliseconds(idleDeadline.remainingTime()));
+        co_await qCoro(wake).waitForTimeout();
+        if (!self || !peer)
+            co_return;
     }
+    if (line.size() > kMaxLineBytes) {
+        qCWarning(lcApp) << "terminal control: refused a command line over" << kMaxLineBytes << "bytes";
+        const QStringList refusal{
+            QStringLiteral("command line too long (at most %1 bytes)").arg(kMaxLineBytes), usage()};
+        socket->write(answerText(refusal, 2));
+        co_return;
+    }
+
     const QStringList args = QString::fromUtf8(line).trimmed().split(u' ', Qt::SkipEmptyParts);
     const Reply reply = co_await run(args);
-    QByteArray out;
-    for (const QString& l : reply.lines)
-        out += l.toUtf8() + '\n';
-    out += "exit " + QByteArray::number(reply.exitCode) + '\n';
-    if (socket->state() == QLocalSocket::ConnectedState) {
-        socket->write(out);
-        socket->flush();
-        socket->disconnectFromServer();
+    if (!self || !peer || peer->state() != QLocalSocket::ConnectedState) {
+        qCInfo(lcApp) << "terminal control: the terminal hung up before the answer to" << args.value(0)
+                      << "- answer dropped";
+        co_return;
     }
+    peer->write(answerText(reply.lines, reply.exitCode));
 }
 
 QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
@@ -154,6 +267,16 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         if (delays.isEmpty())
             reply.lines << QStringLiteral("no delays measured (not connected?)");
         reply.exitCode = delays.isEmpty() ? 1 : 0;
+    } else if (command == u"show") {
+        // A second launch (or the terminal) brings the window forward.
+        qCInfo(lcApp) << "terminal control: showing the window";
+        const std::function<bool()>& showWindow = showWindowHandler();
+        if (showWindow && showWindow()) {
+            reply.lines << QStringLiteral("window shown");
+        } else {
+            reply.lines << QStringLiteral("no window to show");
+            reply.exitCode = 1;
+        }
     } else {
         reply.lines << usage();
         reply.exitCode = 2;
@@ -173,21 +296,31 @@ int runControlClient(const QStringList& args) {
         err << "Orvane is not running (" << socket.errorString() << ")\n";
         return 3;
     }
-    socket.write(args.join(u' ').toUtf8() + '\n');
-    socket.flush();
-    QByteArray answer;
     // Connecting may take the core's whole start-up; allow well beyond its time-outs.
-    while (socket.state() == QLocalSocket::ConnectedState || socket.bytesAvailable() > 0) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(60000))
-            break;
-        answer += socket.readAll();
-    }
-    int code = 1;
-    for (const QString& line : QString::fromUtf8(answer).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(u"exit "))
-            code = line.mid(5).toInt();
-        else
-            out << line << "\n";
-    }
+    const QByteArray answer = exchange(socket, args.join(u' ').toUtf8(), 60000);
+    QStringList lines;
+    const int code = splitAnswer(answer, &lines);
+    for (const QString& line : std::as_const(lines))
+        out << line << "\n";
     return code;
+}
+
+std::optional<int> showRunningInstance() {
+    const QString path = ControlServer::socketPath();
+    QLocalSocket socket;
+    // A missing socket fails at once, and so does a file left by a crash (nobody listens).
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(1000)) {
+        qCInfo(lcApp) << "no other client answers at" << path << "- starting";
+        return std::nullopt;
+    }
+    QStringList lines;
+    const int code = splitAnswer(exchange(socket, QByteArrayLiteral("show"), 5000), &lines);
+    if (code == 0) {
+        qCInfo(lcApp) << "another client is already running; asked it to show its window";
+        return 0;
+    }
+    // It holds the socket all the same: this launch must not start a second client beside it.
+    qCWarning(lcApp) << "another client is already running but did not show its window:" << lines.join(u"; ");
+    return 1;
 }

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
+#include <optional>
+
 class QLocalSocket;
 
 // Terminal control: `orvane ctl …` talks to the running client over a local socket that only
@@ -17,12 +21,27 @@ public:
         int exitCode = 0;
     };
 
+    // What one terminal may ask of the client: a longer command line is refused, a connection
+    // without a complete line is closed after the idle limit, and connections beyond the
+    // maximum are turned away at once.
+    static constexpr int kMaxLineBytes = 4096;
+    static constexpr int kMaxConnections = 8;
+    static constexpr std::chrono::milliseconds kIdleLimit{30000};
+
     explicit ControlServer(QObject* parent = nullptr);
     ~ControlServer() override;
 
-    // Listens at socketPath(); false (and logged) when it cannot.
+    // Listens at socketPath(); false (and logged) when it cannot. A socket that another running
+    // client answers on is left alone; only one that nobody answers is removed first.
     bool listen();
     static QString socketPath();
+
+    // Tests shorten the idle limit.
+    void setIdleLimit(std::chrono::milliseconds limit) { m_idleLimit = limit; }
+
+    // What "show" does: shows, raises and focuses the window; false when there is none. The
+    // application sets it at start.
+    static void setShowWindow(std::function<bool()> showWindow);
 
     // One command line, as the terminal typed it after "ctl".
     static QCoro::Task<Reply> run(QStringList args);
@@ -31,7 +50,13 @@ private:
     QCoro::Task<> serve(QLocalSocket* socket);
 
     QLocalServer m_server;
+    std::chrono::milliseconds m_idleLimit = kIdleLimit;
+    int m_served = 0; // connections being served right now
 };
 
 // The terminal side: sends the arguments, prints the answer, returns the exit code.
 int runControlClient(const QStringList& args);
+
+// A second launch: when a client already runs for this user, asks it to show its window and
+// returns this launch's exit code; nothing when no client answers (this launch goes on).
+std::optional<int> showRunningInstance();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -53,16 +54,29 @@ int main(int argc, char* argv[]) {
     // A menu-bar application: closing the window hides it; the tray's exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Log::install();
+    // One client per user: a second launch brings the running one's window forward and goes,
+    // before it has a window of its own.
+    if (const std::optional<int> code = showRunningInstance())
+        return *code;
     quitOnSignals(qapp);
     chooseRenderer();
 
     Application app;
+    // What "show" over the control socket does: the tray's "Show", with the window on top.
+    ControlServer::setShowWindow([&app] {
+        if (!app.window || !app.tray)
+            return false;
+        app.tray->_showApp();
+        app.window->raise();
+        return app.window->isVisible();
+    });
     // Whatever ends the program (the tray's Exit, Cmd-Q, the Dock, log-out, a signal), the
     // connection is stopped before it goes.
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { QCoro::waitFor(stopConnectionBeforeQuit()); });
     startApplication(app); // runs on the event loop
     const int code = QApplication::exec();
     app.control.reset();
+    ControlServer::setShowWindow({});
     app.tray.reset();
     app.engine.reset();
     Services::clear();

@@ -11,7 +11,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -39,6 +45,93 @@ QPair<int, QString> ctl(const QStringList& args) {
     return {child.exitCode(), QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError())};
 }
 
+// The socket's folder, private to the user as a real runtime folder is.
+void useRuntimeDir(const CleanProfile& profile) {
+    const QString dir = profile.dataDir() + "/run";
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
+}
+
+// Leaves a socket file behind that nobody listens on.
+bool leaveDeadSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    qstrncpy(address.sun_path, native.constData(), sizeof address.sun_path);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// A client in this process, with stand-in services, listening for terminals.
+struct ControlledClient {
+    CleanProfile profile;
+    MemberBackend backend;
+    ControlServer server;
+    ControlledClient() {
+        useRuntimeDir(profile);
+        UiHarness::startServices();
+    }
+    void signIn() {
+        Services::find<UserController>().isLogin = true;
+        Services::find<UserController>().authorization = "tok-ctl-test-0000001";
+    }
+};
+
+// A terminal that speaks the socket by hand, so that it can misbehave.
+class RawTerminal {
+public:
+    explicit RawTerminal(const QByteArray& send = {}) {
+        QObject::connect(&m_socket, &QLocalSocket::readyRead, [this] { m_answer += m_socket.readAll(); });
+        m_socket.connectToServer(ControlServer::socketPath());
+        m_socket.waitForConnected(5000);
+        if (!send.isEmpty()) {
+            m_socket.write(send);
+            m_socket.flush();
+        }
+    }
+    bool isOpen() const { return m_socket.state() == QLocalSocket::ConnectedState; }
+    // Waits until the client has closed the connection.
+    bool waitClosedByClient() {
+        return spinUntil([this] { return m_socket.state() == QLocalSocket::UnconnectedState; }, 30000);
+    }
+    QByteArray answer() {
+        m_answer += m_socket.readAll();
+        return m_answer;
+    }
+    void hangUp() {
+        m_socket.flush();
+        m_socket.disconnectFromServer();
+    }
+
+private:
+    QLocalSocket m_socket;
+    QByteArray m_answer;
+};
+
+// A real client process, with its output collected as it comes.
+struct ClientProcess {
+    QProcess process;
+    QByteArray out;
+    explicit ClientProcess(const QProcessEnvironment& env) {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&process, &QProcess::readyRead, [this] { out += process.readAll(); });
+        process.start(ORVANE_BIN_DIR "/orvane", {});
+    }
+    ~ClientProcess() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool waitFinished() {
+        return spinUntil([this] { return process.state() == QProcess::NotRunning; }, 60000);
+    }
+};
+
 } // namespace
 
 class CtlTest : public QObject {
@@ -47,8 +140,7 @@ class CtlTest : public QObject {
 private slots:
     void commandsRunTheButtonPaths() {
         CleanProfile profile;
-        qputenv("XDG_RUNTIME_DIR", profile.dataDir().toUtf8());
-        QDir().mkpath(profile.dataDir());
+        useRuntimeDir(profile);
         MemberBackend backend;
         UiHarness::startServices();
         ControlServer server;
@@ -95,9 +187,137 @@ private slots:
         QVERIFY(out.contains("usage: orvane ctl"));
     }
 
+    void terminalHangingUpMidCommandIsHarmless_data() {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("statusAfter");
+        QTest::newRow("connect, while the core starts") << QByteArray("connect\n") << "status: Started";
+        QTest::newRow("nodes, while the list is fetched") << QByteArray("nodes\n") << "status: Stopped";
+    }
+
+    void terminalHangingUpMidCommandIsHarmless() {
+        QFETCH(QByteArray, command);
+        QFETCH(QString, statusAfter);
+        ControlledClient client;
+        QVERIFY(client.server.listen());
+        client.signIn();
+        runnerLog().startDelayMs = 300;
+        LogCapture log;
+
+        RawTerminal terminal(command);
+        terminal.hangUp();
+        // the command runs to its end; its answer has nowhere to go
+        QVERIFY2(spinUntil([&] { return log.contains("hung up before the answer"); }, 30000),
+                 qPrintable(log.all()));
+        auto [code, out] = ctl({"status"});
+        QCOMPARE(code, 0);
+        QVERIFY2(out.contains(statusAfter), qPrintable(out));
+    }
+
+    void commandLineLength_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        const QByteArray status("status");
+        const int limit = ControlServer::kMaxLineBytes;
+        QTest::newRow("at the limit") << status + QByteArray(limit - status.size(), ' ') + '\n' << 0
+                                      << "status: Stopped";
+        QTest::newRow("one byte over") << status + QByteArray(limit + 1 - status.size(), ' ') + '\n' << 2
+                                       << "too long";
+        QTest::newRow("no line end in sight") << QByteArray(2 * limit, 'x') << 2 << "too long";
+    }
+
+    void commandLineLength() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        ControlledClient client;
+        QVERIFY(client.server.listen());
+        RawTerminal terminal(line);
+        QVERIFY(terminal.waitClosedByClient());
+        const QString answer = QString::fromUtf8(terminal.answer());
+        QVERIFY2(answer.contains(says) && answer.endsWith(QStringLiteral("exit %1\n").arg(exitCode)),
+                 qPrintable(answer));
+    }
+
+    void connectionWithoutACommandIsClosed() {
+        ControlledClient client;
+        client.server.setIdleLimit(std::chrono::milliseconds(200));
+        QVERIFY(client.server.listen());
+        RawTerminal silent;
+        RawTerminal halfALine("sta");
+        QVERIFY(silent.waitClosedByClient());
+        QVERIFY(halfALine.waitClosedByClient());
+        QVERIFY(silent.answer().isEmpty() && halfALine.answer().isEmpty());
+    }
+
+    void connectionsBeyondTheMaximumAreTurnedAway() {
+        ControlledClient client;
+        client.server.setIdleLimit(std::chrono::minutes(10)); // the held ones stay however slow the machine
+        QVERIFY(client.server.listen());
+        std::vector<std::unique_ptr<RawTerminal>> held;
+        for (int i = 0; i < ControlServer::kMaxConnections; ++i)
+            held.push_back(std::make_unique<RawTerminal>());
+
+        RawTerminal oneTooMany;
+        QVERIFY(oneTooMany.waitClosedByClient());
+        const QString answer = QString::fromUtf8(oneTooMany.answer());
+        QVERIFY2(answer.startsWith("busy") && answer.endsWith("exit 4\n"), qPrintable(answer));
+        for (const auto& terminal : held)
+            QVERIFY(terminal->isOpen());
+
+        // a place frees up once one of them goes
+        held.front()->hangUp();
+        QVERIFY(spinUntil([] {
+            RawTerminal terminal("status\n");
+            return terminal.waitClosedByClient() && terminal.answer().endsWith("exit 0\n");
+        }));
+    }
+
+    void listenReplacesOnlyASocketNobodyAnswers() {
+        ControlledClient client;
+        QVERIFY(leaveDeadSocket(ControlServer::socketPath())); // as a client that crashed does
+        QVERIFY(client.server.listen());
+        QCOMPARE(ctl({"status"}).first, 0);
+        // a second client never takes the socket of a running one
+        ControlServer intruder;
+        QVERIFY(!intruder.listen());
+        QCOMPARE(ctl({"status"}).first, 0);
+    }
+
+    void secondLaunchShowsTheRunningClient() {
+        CleanProfile profile;
+        useRuntimeDir(profile);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_LOG", "debug");
+        env.insert("ORVANE_START_HIDDEN", "1");
+        // nothing listens here: start-up does not need the backend
+        env.insert("ORVANE_API_BASE", "http://127.0.0.1:9/api");
+        env.insert("ORVANE_HOST_FILE_URL", "http://127.0.0.1:9/host_bl.txt");
+        env.insert("ORVANE_TRACE_URL", "http://127.0.0.1:9/cdn-cgi/trace");
+        ClientProcess first(env);
+        QVERIFY2(spinUntil([&] { return first.out.contains("terminal control at"); }, 60000),
+                 first.out.constData());
+
+        ClientProcess second(env);
+        QVERIFY(second.waitFinished());
+        QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.process.exitCode() == 0, second.out.constData());
+        QVERIFY2(second.out.contains("asked it to show its window"), second.out.constData());
+        QVERIFY2(!second.out.contains("terminal control at"), second.out.constData());
+        QVERIFY2(spinUntil([&] { return first.out.contains("showing the window"); }), first.out.constData());
+
+        // the first one still holds the socket and answers
+        auto [code, out] = ctl({"status"});
+        QCOMPARE(code, 0);
+        QVERIFY2(out.contains("status: Stopped"), qPrintable(out));
+        ::kill(pid_t(first.process.processId()), SIGTERM);
+        QVERIFY(first.waitFinished());
+        QCOMPARE(first.process.exitCode(), 0);
+    }
+
     void clientWithoutRunningClientSaysSo() {
         CleanProfile profile;
-        qputenv("XDG_RUNTIME_DIR", profile.dataDir().toUtf8());
+        useRuntimeDir(profile);
         auto [code, out] = ctl({"status"});
         QCOMPARE(code, 3);
         QVERIFY(out.contains("Orvane is not running"));
