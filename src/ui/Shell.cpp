@@ -72,7 +72,10 @@ void Shell::declineConsent() {
     QCoreApplication::exit(-1);
 }
 
-QString Shell::legalUrl(int document) const { return UrlUtils::legalUrl(document); }
+QString Shell::legalUrl(int document) const {
+    // The language the user chose (stored) picks the pages; English until one is chosen.
+    return UrlUtils::legalUrl(document, SpUtil::getData<QString>(PrefKeys::lan, QString()));
+}
 
 QString Shell::updateUrl() const { return Settings::updateUrl(); }
 

@@ -1,7 +1,6 @@
 #include "api/Requests.h"
 
 #include "api/HttpUtils.h"
-#include "storage/DeviceUtil.h"
 #include "utils/Async.h"
 
 #include <chrono>
@@ -25,9 +24,8 @@ QCoro::Task<BaseResponse> UserRequest::bindAccount(Json body) {
     return client().post("/v1/auth/user/bind", withPlatform(std::move(body)));
 }
 
-QCoro::Task<BaseResponse> UserRequest::logout() {
-    const QString deviceId = co_await DeviceUtil::getDeviceId();
-    co_return co_await client().post("/v1/auth/logout/" + deviceId);
+QCoro::Task<BaseResponse> UserRequest::logout(QString deviceId) {
+    return client().post("/v1/auth/logout/" + deviceId);
 }
 
 QCoro::Task<BaseResponse> UserRequest::registerAccount(Json body) { return client().post("/v1/register", std::move(body)); }

@@ -15,7 +15,8 @@ public:
     static QCoro::Task<BaseResponse> getUserInfo();
     static QCoro::Task<BaseResponse> sendDeviceCode(Json body);
     static QCoro::Task<BaseResponse> bindAccount(Json body);
-    static QCoro::Task<BaseResponse> logout();
+    // Signs the device `deviceId` out of its account.
+    static QCoro::Task<BaseResponse> logout(QString deviceId);
     static QCoro::Task<BaseResponse> registerAccount(Json body); // "register" is a keyword here
     static QCoro::Task<BaseResponse> forget(Json body);
 };

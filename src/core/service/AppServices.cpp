@@ -10,7 +10,7 @@
 #include "service/ThemeManager.h"
 #include "service/UserController.h"
 #include "storage/SpUtil.h"
-#include "utils/GeoInfo.h"
+#include "service/GeoDetector.h"
 #include "utils/Log.h"
 #include "utils/Tls.h"
 

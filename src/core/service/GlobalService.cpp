@@ -5,7 +5,7 @@
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/CacheUtils.h"
-#include "utils/GeoInfo.h"
+#include "service/GeoDetector.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>

@@ -1,6 +1,7 @@
 #include "service/UserController.h"
 
 #include "api/HttpUtils.h"
+#include "api/LogsInterceptors.h"
 #include "api/Requests.h"
 #include "model/Events.h"
 #include "service/ConnectionController.h"
@@ -126,8 +127,28 @@ QCoro::Task<bool> UserController::loginByUUID() {
     co_return made;
 }
 
+QCoro::Task<LoginInfo> UserController::deviceLogin() {
+    const QString id = co_await DeviceUtil::getDeviceId();
+    if (id.isEmpty())
+        co_return LoginInfo{};
+    const Json body = {{"account", toStd(id)}, {"account_key", toStd(id)}, {"account_type", "APPLE_UID"}};
+    const BaseResponse response = co_await UserRequest::login(body);
+    qCDebug(lcSession).noquote() << "device login" << LogsInterceptors::loggableBody(body) << response.code
+                                 << response.messageText();
+    if (response.code == 0 || response.code == 1503) {
+        try {
+            LoginInfo login = LoginInfo::fromJson2(response.data);
+            login.is_login_uid = true;
+            co_return login;
+        } catch (const std::exception& e) {
+            qCWarning(lcSession) << "device login answer unreadable:" << e.what();
+        }
+    }
+    co_return LoginInfo{};
+}
+
 QCoro::Task<bool> UserController::runDeviceLogin() {
-    const LoginInfo login = co_await DeviceUtil::loginByUID();
+    const LoginInfo login = co_await deviceLogin();
     if (!login.is_login_uid)
         co_return false;
     setLogin(login); // not awaited
@@ -193,7 +214,7 @@ QCoro::Task<> UserController::limitLogin() {
         co_return;
     }
     m_limitLoginRunning = true;
-    co_await UserRequest::logout();
+    co_await UserRequest::logout(co_await DeviceUtil::getDeviceId());
     co_await resetLogin();
     if (GlobalService* global = globalService())
         global->eventBus.fire(TipsInfoEvent{});

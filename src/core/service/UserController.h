@@ -31,6 +31,9 @@ public:
     // A device login; false when already signed in or the login failed. A call made while
     // another is waiting for the backend joins that one.
     QCoro::Task<bool> loginByUUID();
+    // Signs this device in with its own account, without touching the session. A failed
+    // login yields a record whose `is_login_uid` is false.
+    static QCoro::Task<LoginInfo> deviceLogin();
     QCoro::Task<> setLogin(LoginInfo login);
     // Signs out locally: the connection is stopped and the proxy cleared first, then the
     // preferences are wiped; the device login follows 200 ms later.

@@ -1,45 +1,30 @@
 #include "utils/UrlUtils.h"
 
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
-#include "utils/AppLocalizations.h"
 #include "utils/Settings.h"
 
 #include <QUrl>
 
 namespace {
-QString& chosenThisRun() {
-    static QString code;
-    return code;
-}
+bool isChinese(const QString& language) { return language.startsWith(u"zh"); }
 } // namespace
 
-void UrlUtils::setLanguageChosenThisRun(const QString& code) { chosenThisRun() = code; }
-
-bool UrlUtils::_isZh() {
-    QString code = SpUtil::getData<QString>(PrefKeys::lan, QString());
-    if (code.isEmpty())
-        code = AppLocalizations::canonicalLanguage(chosenThisRun());
-    return !code.isEmpty() && code.startsWith(u"zh");
+QString UrlUtils::termsOfServiceUrl(const QString& language) {
+    return Settings::legalUrl() + (isChinese(language) ? "/TermsofServiceCN.html" : "/TermsofServiceEN.html");
 }
 
-QString UrlUtils::getTeamOfServiceUrl() {
-    return Settings::legalUrl() + (_isZh() ? "/TermsofServiceCN.html" : "/TermsofServiceEN.html");
+QString UrlUtils::privacyPolicyUrl(const QString& language) {
+    return Settings::legalUrl() + (isChinese(language) ? "/PrivacyPolicyCN.html" : "/PrivacyPolicyEN.html");
 }
 
-QString UrlUtils::getPolicyUrl() {
-    return Settings::legalUrl() + (_isZh() ? "/PrivacyPolicyCN.html" : "/PrivacyPolicyEN.html");
+QString UrlUtils::autoRenewServiceUrl(const QString& language) {
+    return Settings::legalUrl() + (isChinese(language) ? "/AutoRenewServiceCN.html" : "/AutoRenewServiceEN.html");
 }
 
-QString UrlUtils::getAutoRenewServiceUrl() {
-    return Settings::legalUrl() + (_isZh() ? "/AutoRenewServiceCN.html" : "/AutoRenewServiceEN.html");
-}
-
-QString UrlUtils::legalUrl(int document) {
+QString UrlUtils::legalUrl(int document, const QString& language) {
     switch (document) {
-    case 1: return getTeamOfServiceUrl();
-    case 2: return getPolicyUrl();
-    case 3: return getAutoRenewServiceUrl();
+    case 1: return termsOfServiceUrl(language);
+    case 2: return privacyPolicyUrl(language);
+    case 3: return autoRenewServiceUrl(language);
     }
     return QString();
 }

@@ -5,16 +5,12 @@
 // Addresses of the legal documents, and the one rule for opening any address in a browser.
 class UrlUtils {
 public:
-    static QString getTeamOfServiceUrl();
-    static QString getPolicyUrl();
-    static QString getAutoRenewServiceUrl();
+    // The Chinese pages when `language` ("zh", "zh_CN", ...) is Chinese, else the English ones.
+    static QString termsOfServiceUrl(const QString& language);
+    static QString privacyPolicyUrl(const QString& language);
+    static QString autoRenewServiceUrl(const QString& language);
     // Document 1, 2 or 3; any other number gives "".
-    static QString legalUrl(int document);
-
-    // Chinese pages when the stored language, or failing that the language chosen in this run,
-    // is Chinese.
-    static bool _isZh();
-    static void setLanguageChosenThisRun(const QString& code);
+    static QString legalUrl(int document, const QString& language);
 
     // Only web addresses leave the program for a browser; anything else (file:, custom
     // schemes, a script) is refused.

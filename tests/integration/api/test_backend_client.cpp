@@ -4,6 +4,7 @@
 #include "api/ApiHostProvider.h"
 #include "api/HttpUtils.h"
 #include "api/Requests.h"
+#include "service/UserController.h"
 #include "model/LoginInfo.h"
 #include "model/UserInfo.h"
 #include "platform/PackageInfo.h"
@@ -63,11 +64,11 @@ private slots:
 
         // device login: a new account first, the same one again later
         const QString device = QCoro::waitFor(DeviceUtil::getDeviceId());
-        const LoginInfo first = QCoro::waitFor(DeviceUtil::loginByUID());
+        const LoginInfo first = QCoro::waitFor(UserController::deviceLogin());
         QVERIFY(first.is_login_uid);
         QVERIFY(first.is_new);
         QVERIFY(!first.token.isEmpty());
-        const LoginInfo again = QCoro::waitFor(DeviceUtil::loginByUID());
+        const LoginInfo again = QCoro::waitFor(UserController::deviceLogin());
         QCOMPARE(again.id, first.id);
         QVERIFY(!again.is_new);
 
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(QCoro::waitFor(UserRequest::registerAccount(emailBody("trinity@example.test", "pw"))).code, 0);
 
         // logout ends the session
-        QCOMPARE(QCoro::waitFor(UserRequest::logout()).code, 0);
+        QCOMPARE(QCoro::waitFor(UserRequest::logout(QCoro::waitFor(DeviceUtil::getDeviceId()))).code, 0);
         QVERIFY(QCoro::waitFor(UserRequest::getUserInfo()).code != 0);
         Q_UNUSED(device);
         // the log of the backend never saw secrets
@@ -137,7 +138,7 @@ private slots:
         backend.useForClient();
         Session session;
         QCoro::waitFor(DeviceUtil::getDeviceId());
-        session.token = QCoro::waitFor(DeviceUtil::loginByUID()).token;
+        session.token = QCoro::waitFor(UserController::deviceLogin()).token;
 
         const BaseResponse cfg = QCoro::waitFor(ProxyRequest::getConfigs(
             Json{{"is_from_cn", false}, {"platform", "macos"}, {"is_list_mode", false}}));
@@ -164,7 +165,7 @@ private slots:
         backend.useForClient();
         Session session;
         QCoro::waitFor(DeviceUtil::getDeviceId());
-        session.token = QCoro::waitFor(DeviceUtil::loginByUID()).token;
+        session.token = QCoro::waitFor(UserController::deviceLogin()).token;
 
         const QList<Product> products = QCoro::waitFor(loadProductData());
         QVERIFY(products.size() >= 2);

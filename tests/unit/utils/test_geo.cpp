@@ -6,7 +6,7 @@
 #include "service/UserController.h"
 #include "storage/CacheUtils.h"
 #include "storage/SpUtil.h"
-#include "utils/GeoInfo.h"
+#include "service/GeoDetector.h"
 
 using namespace testsupport;
 

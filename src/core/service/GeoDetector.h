@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/GeoInfo.h"
+
+#include <QCoro/QCoroTask>
+
+// Finds out where this machine's public address appears to be, once, and remembers it.
+class GeoDetector {
+public:
+    static constexpr int kTimeoutMs = 1000;
+
+    // The cached answer if valid, else the trace endpoint's (then cached), else the fallback.
+    // Never fails.
+    static QCoro::Task<GeoInfo> detect();
+    // Throws on network errors.
+    static QCoro::Task<GeoInfo> _fromCloudflare();
+    // The trace endpoint's "key=value" lines.
+    static GeoInfo parseTrace(const QString& body);
+};
