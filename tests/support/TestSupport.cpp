@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "service/AppServices.h"
 #include "service/GlobalService.h"
 #include "service/UserController.h"
 #include "service/ServiceRegistry.h"
@@ -20,6 +21,7 @@
 namespace testsupport {
 
 CleanProfile::CleanProfile() {
+    connectRequestPipeline(); // as start-up does
     Services::clear();
     HttpUtils::resetForTests();
     ApiHostProvider::resetForTests();

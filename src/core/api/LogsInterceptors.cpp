@@ -1,11 +1,25 @@
 #include "api/LogsInterceptors.h"
 
 #include "api/HttpUtils.h"
-#include "service/LoadingOverlay.h"
-#include "storage/CacheUtils.h"
-#include "storage/DeviceUtil.h"
-#include "storage/SpUtil.h"
 #include "utils/Log.h"
+
+namespace {
+
+LogsInterceptors::Context& context() {
+    static LogsInterceptors::Context c;
+    return c;
+}
+
+QString ask(const std::function<QString()>& source) { return source ? source() : QString(); }
+
+void dismissOverlay() {
+    if (context().dismissOverlay)
+        context().dismissOverlay();
+}
+
+} // namespace
+
+void LogsInterceptors::setContext(Context c) { context() = std::move(c); }
 
 QString LogsInterceptors::loggableBody(const Json& body) {
     if (!body.is_object())
@@ -27,12 +41,12 @@ void LogsInterceptors::onRequest(QNetworkRequest& request, const QString& baseUr
         Log::registerSecret(token);
         request.setRawHeader("Authorization", token.toUtf8());
     }
-    const QString version = SpUtil::getData<QString>(PrefKeys::version, QString());
+    const QString version = ask(context().version);
     if (!version.isEmpty())
         request.setRawHeader("X-CLIENT-VERSION", version.toUtf8());
     // Sent even when empty: the very first request goes out before an identifier exists.
-    request.setRawHeader("X-Device-Id", QByteArray("", 0) + DeviceUtil::getDeviceIdFromCache().toUtf8());
-    const QString lan = SpUtil::getData<QString>(PrefKeys::lan, QString());
+    request.setRawHeader("X-Device-Id", QByteArray("", 0) + ask(context().deviceId).toUtf8());
+    const QString lan = ask(context().language);
     if (!lan.isEmpty()) {
         request.setRawHeader("Content-Language", lan.toUtf8());
         request.setRawHeader("Cookie", "i18n=" + lan.toUtf8() + "; dark_mode=1");
@@ -47,7 +61,7 @@ void LogsInterceptors::onRequest(QNetworkRequest& request, const QString& baseUr
 }
 
 BaseResponse LogsInterceptors::onResponse(const http::Exchange& answer, const QString& requestToken) {
-    LoadingOverlay::instance().dismiss();
+    dismissOverlay();
     if (answer.body.isEmpty() && answer.status != 200)
         qCDebug(lcApi) << "onResponse: null, status" << answer.status;
 
@@ -64,8 +78,8 @@ BaseResponse LogsInterceptors::onResponse(const http::Exchange& answer, const QS
 }
 
 void LogsInterceptors::onError(const QString& failure) {
-    LoadingOverlay::instance().dismiss();
+    dismissOverlay();
     qCDebug(lcApi).noquote() << "请求异常: " + failure;
-    if (failure.contains(u"time out"))
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("Network error, please try again"));
+    if (failure.contains(u"time out") && context().showError)
+        context().showError(QStringLiteral("Network error, please try again"));
 }

@@ -24,6 +24,18 @@ public:
     };
     void setSession(Session session) { m_session = std::move(session); }
 
+    // What every request says about the client (its version, device and language), and how a
+    // finished request is shown to the user (the spinner dismissed, a time-out told). The
+    // service layer fills these once for the whole process; unset parts do nothing.
+    struct Context {
+        std::function<QString()> version;
+        std::function<QString()> deviceId;
+        std::function<QString()> language;
+        std::function<void()> dismissOverlay;
+        std::function<void(const QString& text)> showError;
+    };
+    static void setContext(Context context);
+
     void onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path, const QByteArray& method,
                    const std::optional<Json>& body);
     // A 2xx answer. Throws when the body is not an envelope (onError then handles it).

@@ -1,6 +1,10 @@
 #include "service/AppServices.h"
 
 #include "api/ApiHostProvider.h"
+#include "api/LogsInterceptors.h"
+#include "service/LoadingOverlay.h"
+#include "storage/CacheUtils.h"
+#include "storage/DeviceUtil.h"
 #include "service/AppNotificationController.h"
 #include "service/AppStatsController.h"
 #include "service/ConnectionController.h"
@@ -26,7 +30,18 @@ template <class T> QCoro::Task<T*> registerAfterInit() {
 
 } // namespace
 
+void connectRequestPipeline() {
+    LogsInterceptors::Context context;
+    context.version = [] { return SpUtil::getData<QString>(PrefKeys::version, QString()); };
+    context.deviceId = [] { return DeviceUtil::getDeviceIdFromCache(); };
+    context.language = [] { return SpUtil::getData<QString>(PrefKeys::lan, QString()); };
+    context.dismissOverlay = [] { LoadingOverlay::instance().dismiss(); };
+    context.showError = [](const QString& text) { LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, text); };
+    LogsInterceptors::setContext(std::move(context));
+}
+
 QCoro::Task<> initAppService() {
+    connectRequestPipeline();
     co_await SpUtil::getInstance();
     Tls::trustExtraCertificates();
     GeoDetector::detect(); // not awaited: its answer is cached before anyone needs it

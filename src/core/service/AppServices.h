@@ -5,3 +5,7 @@
 // Opens the preference store, chooses the backend address and fills the service registry,
 // in that order; each service is registered only once what it waits for is done.
 QCoro::Task<> initAppService();
+
+// Tells the request pipeline what every request says about the client, and how the user sees a
+// request end. Start-up does it first; it holds for the rest of the process.
+void connectRequestPipeline();
