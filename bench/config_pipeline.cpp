@@ -1,9 +1,9 @@
 // The configuration pipeline a connect runs through, on configurations of 10 KB, 1 MB and
 // 10 MB: decrypt, parse and re-encode (control port moved), adapt for the core, extract the
 // selector's members, filter and sort them. Reported per megabyte so growth can be compared.
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/CoreConfig.h"
-#include "utils/CrytoUtils.h"
+#include "utils/ConfigCipher.h"
 #include "utils/Json.h"
 #include "utils/Settings.h"
 
@@ -80,10 +80,10 @@ Encrypted encrypt(const QByteArray& plain) {
 
 // Everything after decryption: prepare, adapt for the core, list the regions.
 void afterDecrypt(const QString& plain) {
-    const QString prepared = ProxyNodeController::prepareConfig(plain);
+    const QString prepared = NodeCatalog::prepareConfig(plain);
     const QString forCore = coreconfig::adapt(prepared, QStringLiteral("secret")).value_or(QString());
-    const QStringList regions = ProxyNodeController::_sortRegions(
-        ProxyNodeController::_filterRegionOutbounds(ProxyNodeController::_extractSelectOutbounds(prepared)));
+    const QStringList regions = NodeCatalog::sortRegions(
+        NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(prepared)));
     benchmark::DoNotOptimize(forCore.size());
     benchmark::DoNotOptimize(regions.size());
 }
@@ -92,7 +92,7 @@ void BM_ConfigPipeline(benchmark::State& state) {
     const QByteArray plain = makeConfig(std::size_t(state.range(0)));
     const Encrypted input = encrypt(plain);
     for (auto _ : state)
-        afterDecrypt(CrytoUtils::decryptAES(input.cipher, input.iv));
+        afterDecrypt(ConfigCipher::decryptAES(input.cipher, input.iv));
     const double megabytes = double(plain.size()) / (1024 * 1024);
     state.SetBytesProcessed(int64_t(state.iterations()) * plain.size());
     state.counters["config_MB"] = megabytes;
@@ -106,7 +106,7 @@ void BM_Decrypt(benchmark::State& state) {
     const QByteArray plain = makeConfig(std::size_t(state.range(0)));
     const Encrypted input = encrypt(plain);
     for (auto _ : state)
-        benchmark::DoNotOptimize(CrytoUtils::decryptAES(input.cipher, input.iv).size());
+        benchmark::DoNotOptimize(ConfigCipher::decryptAES(input.cipher, input.iv).size());
     state.SetBytesProcessed(int64_t(state.iterations()) * plain.size());
 }
 

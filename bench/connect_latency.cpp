@@ -2,16 +2,16 @@
 // (`libcore run -c config.json` until its control interface answers), measured side by side
 // in one run on the same configuration. Needs the reference backend and libcore in build/bin;
 // the macOS tools are the recording fakes.
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "model/LoginInfo.h"
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 #include "service/GlobalService.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
-#include "service/SingBoxServiceMac.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "service/SingBoxRunner.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/Json.h"
 
 #include <QCoreApplication>
@@ -114,17 +114,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the reference backend did not start\n");
         return 1;
     }
-    HttpUtils::getInstance(base + "/api");
-    QCoro::waitFor(SpUtil::getInstance());
-    QCoro::waitFor(CacheUtils::saveSelectedRegion("OTHER"));
+    ApiClient::getInstance(base + "/api");
+    QCoro::waitFor(Preferences::getInstance());
+    QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
     const Json login = {
         {"account", "bench-device"}, {"account_key", "bench-device"}, {"account_type", "APPLE_UID"}};
-    const QString token = LoginInfo::fromJson2(QCoro::waitFor(UserRequest::login(login)).data).token;
-    HttpUtils::getInstance().interceptor().setSession({[token] { return token; }, {}});
+    const QString token = LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data).token;
+    ApiClient::getInstance().interceptor().setSession({[token] { return token; }, {}});
 
     Services::put(std::make_unique<GlobalService>());
-    Services::put(std::make_unique<ProxyNodeController>());
-    SingBoxServiceMac runner;
+    Services::put(std::make_unique<NodeCatalog>());
+    SingBoxRunner runner;
     QCoro::waitFor(runner.init());
 
     std::vector<double> client, bare;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         // The runner's start returns once the system proxy points at the core: that is "Started".
         QElapsedTimer t;
         t.start();
-        const bool ok = QCoro::waitFor(runner.start()) == CoreService::StartResult::Started;
+        const bool ok = QCoro::waitFor(runner.start()) == CoreRunner::StartResult::Started;
         const double startedMs = double(t.nsecsElapsed()) / 1e6;
         if (!ok) {
             std::fprintf(stderr, "run %d: the client did not connect\n", i);

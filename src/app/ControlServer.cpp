@@ -1,13 +1,13 @@
 #include "ControlServer.h"
 
-#include "service/AppStatsController.h"
-#include "service/ClashApiService.h"
+#include "service/TrafficMeter.h"
+#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
 #include "service/GlobalService.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
@@ -210,9 +210,9 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
     };
 
     if (command == u"status") {
-        auto& stats = Services::find<AppStatsController>();
+        auto& stats = Services::find<TrafficMeter>();
         reply.lines << statusLine();
-        reply.lines << QStringLiteral("selected: ") + CacheUtils::getCurrentProxyNodeName();
+        reply.lines << QStringLiteral("selected: ") + StoredChoices::getCurrentProxyNodeName();
         reply.lines << QStringLiteral("upload: ") + stats.uploadSpeed();
         reply.lines << QStringLiteral("download: ") + stats.downloadSpeed();
     } else if (command == u"connect" || command == u"disconnect") {
@@ -225,9 +225,9 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         if (reply.exitCode == 0)
             reply.exitCode = connection.state() == settled ? 0 : 1;
     } else if (command == u"nodes") {
-        const QList<ProxyNode> nodes = co_await Services::find<ProxyNodeController>().fetchProxyInfoV2();
+        const QList<ProxyNode> nodes = co_await Services::find<NodeCatalog>().nodes();
         const QMap<QString, int> delays = global().delayMap();
-        const QString selected = CacheUtils::getCurrentProxyNodeName();
+        const QString selected = StoredChoices::getCurrentProxyNodeName();
         const auto mark = [&selected](const QString& tag) { return tag == selected ? QStringLiteral("*") : QStringLiteral(" "); };
         reply.lines << mark(QStringLiteral("ALL-auto")) + QStringLiteral(" ALL-auto");
         for (const ProxyNode& node : nodes) {
@@ -243,7 +243,7 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             //% "Auto Connect"
             title = qtTrId("node_auto_connect_title");
         } else {
-            for (const ProxyNode& node : co_await Services::find<ProxyNodeController>().fetchProxyInfoV2())
+            for (const ProxyNode& node : co_await Services::find<NodeCatalog>().nodes())
                 if (node.source + QStringLiteral("-auto") == tag)
                     title = node.title;
         }
@@ -256,11 +256,11 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         const ConnectionController::Failure failure = co_await connection.switchTo(tag, title);
         tell(failure, connectionmessages::forNodeSwitch(failure, connection.state()));
         reply.lines << statusLine();
-        reply.lines << QStringLiteral("selected: ") + CacheUtils::getCurrentProxyNodeName();
+        reply.lines << QStringLiteral("selected: ") + StoredChoices::getCurrentProxyNodeName();
         if (reply.exitCode == 0)
             reply.exitCode = failure == ConnectionController::Failure::None ? 0 : 1;
     } else if (command == u"delays") {
-        co_await ClashApiService::urlTest();
+        co_await CoreControlClient::urlTest();
         const QMap<QString, int> delays = global().delayMap();
         for (auto it = delays.cbegin(); it != delays.cend(); ++it)
             reply.lines << QStringLiteral("%1 %2 ms").arg(it.key()).arg(it.value());

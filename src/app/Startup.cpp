@@ -8,8 +8,8 @@
 #include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
 #include "utils/Async.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 
@@ -99,7 +99,7 @@ QCoro::Task<> startApplication(Application& app) {
     }
 
     std::shared_ptr<QTranslator> trayCatalogue =
-        AppLocalizations::trayCatalogue(SpUtil::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
+        AppLocalizations::trayCatalogue(Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
     app.tray = std::make_unique<AppTray>(app.window);
     co_await app.tray->initSystemTray(trayCatalogue);
 

@@ -24,7 +24,7 @@ QList<AppTray::Item> AppTray::menuItems(const QTranslator* catalogue) {
     };
 }
 
-QString AppTray::_buildTerminalProxySettings() {
+QString AppTray::terminalProxySettings() {
     return QStringList{
         QStringLiteral("export http_proxy=http://127.0.0.1:17890"),
         QStringLiteral("export https_proxy=http://127.0.0.1:17890"),
@@ -74,16 +74,16 @@ QCoro::Task<> AppTray::updateTrayMenu(const QTranslator* catalogue) {
 
 void AppTray::onTrayMenuItemClick(const QString& key) {
     if (key == u"show_app")
-        _showApp();
+        showApp();
     else if (key == u"hide_app")
-        _hideApp();
+        hideApp();
     else if (key == u"copy_terminal_proxy")
-        _copyTerminalProxySettings();
+        copyTerminalProxySettings();
     else if (key == u"exit_app")
-        _exitApp();
+        exitApp();
 }
 
-void AppTray::_showApp() {
+void AppTray::showApp() {
     if (!m_window)
         return;
     m_window->show();
@@ -92,20 +92,20 @@ void AppTray::_showApp() {
     m_window->requestActivate();
 }
 
-void AppTray::_hideApp() {
+void AppTray::hideApp() {
     if (m_window)
         m_window->hide();
 }
 
-void AppTray::_copyTerminalProxySettings() {
-    const QString text = _buildTerminalProxySettings();
+void AppTray::copyTerminalProxySettings() {
+    const QString text = terminalProxySettings();
     QGuiApplication::clipboard()->setText(text);
     qCInfo(lcUi).noquote() << "已复制终端代理设置:\n" + text;
     LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success,
                                      AppLocalizations::text(m_catalogue.get(), "header_copied", QStringLiteral("复制成功")));
 }
 
-QCoro::Task<> AppTray::_exitApp() {
+QCoro::Task<> AppTray::exitApp() {
     co_await stopConnectionBeforeQuit();
     if (m_window)
         m_window->close();

@@ -32,17 +32,17 @@ public:
     QCoro::Task<> updateTrayMenu(const QTranslator* catalogue);
 
     static QList<Item> menuItems(const QTranslator* catalogue);
-    static QString _buildTerminalProxySettings();
+    static QString terminalProxySettings();
     QList<Item> currentItems() const { return m_items; }
 
     // AppTrayListener: a menu item by key; unknown keys do nothing.
     void onTrayMenuItemClick(const QString& key);
 
-    void _showApp();
-    void _hideApp();
-    void _copyTerminalProxySettings();
+    void showApp();
+    void hideApp();
+    void copyTerminalProxySettings();
     // Stops the core (and so clears the system proxy) before the window closes.
-    QCoro::Task<> _exitApp();
+    QCoro::Task<> exitApp();
 
     // What ends the application after exit (tests keep their event loop).
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }

@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     ControlServer::setShowWindow([&app] {
         if (!app.window || !app.tray)
             return false;
-        app.tray->_showApp();
+        app.tray->showApp();
         app.window->raise();
         return app.window->isVisible();
     });

@@ -1,14 +1,14 @@
 #include "HomePageController.h"
 
 #include "service/AppNotificationController.h"
-#include "service/AppStatsController.h"
-#include "service/ClashApiService.h"
+#include "service/TrafficMeter.h"
+#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ServerConfig.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
 #include "utils/CountryHelper.h"
 #include "utils/Log.h"
@@ -20,13 +20,13 @@
 using namespace std::chrono_literals;
 
 namespace {
-AppStatsController& stats() { return Services::find<AppStatsController>(); }
+TrafficMeter& stats() { return Services::find<TrafficMeter>(); }
 AppNotificationController& notif() { return Services::find<AppNotificationController>(); }
 } // namespace
 
 HomePageController::HomePageController(QObject* parent) : QObject(parent) {
     m_delayTimer.setInterval(kDelayTestSeconds * 1000);
-    connect(&m_delayTimer, &QTimer::timeout, this, [] { ClashApiService::urlTest(); });
+    connect(&m_delayTimer, &QTimer::timeout, this, [] { CoreControlClient::urlTest(); });
     refreshStrip();
 }
 
@@ -64,7 +64,7 @@ QString HomePageController::iconFor(const QString& second) {
 }
 
 void HomePageController::refreshStrip() {
-    const QStringList parts = CacheUtils::getCurrentProxyShowName().split(u',');
+    const QStringList parts = StoredChoices::getCurrentProxyShowName().split(u',');
     const QString first = parts.size() >= 2 ? parts[0] : QString();
     const QString second = parts.size() >= 2 ? parts[1] : QString();
     m_stripTitle = getTitle(first, second, AppLocalizations::currentLanguage());
@@ -75,7 +75,7 @@ void HomePageController::refreshStrip() {
 QCoro::Task<> HomePageController::initDaemon() {
     [](QPointer<HomePageController> self) -> QCoro::Task<> {
         try {
-            co_await ServerConfig::hasIsHideSoloViewFromServerConfig();
+            co_await ServerConfig::isVersionCurrent();
             if (self)
                 self->refreshStrip();
         } catch (const std::exception& e) {
@@ -128,7 +128,7 @@ void HomePageController::initListener() {
     n.showTrial.listen([this](bool v) {
         if (!v || !m_mounted)
             return;
-        _showTrialNotificationDialog();
+        showTrialNotificationDialog();
         notif().showTrial.set(false);
     }, this);
     n.showVipExpired.listen([this](bool v) {
@@ -140,7 +140,7 @@ void HomePageController::initListener() {
     n.showWelcome.listen([this](bool v) {
         if (!v || !m_mounted)
             return;
-        _checkAndShowWelcomeDialog();
+        checkAndShowWelcomeDialog();
         notif().showWelcome.set(false);
     }, this);
     n.maintenanceMessage.listen([this](const QString& v) {
@@ -154,7 +154,7 @@ void HomePageController::initListener() {
 void HomePageController::firstFrame() {
     AppNotificationController& n = notif();
     if (n.showWelcome() && m_mounted) {
-        _checkAndShowWelcomeDialog();
+        checkAndShowWelcomeDialog();
         n.showWelcome.set(false);
     }
     if (!n.maintenanceMessage().isEmpty() && m_mounted) {
@@ -183,7 +183,7 @@ void HomePageController::showMaintenanceDialog(const QString& message) { openGua
 void HomePageController::showVipExpiredDialog() { openGuarded(QStringLiteral("vipExpired"), QString()); }
 void HomePageController::showOpenVipDialog() { openGuarded(QStringLiteral("openVip"), QString()); }
 
-void HomePageController::_showTrialNotificationDialog() {
+void HomePageController::showTrialNotificationDialog() {
     if (openGuarded(QStringLiteral("trial"), QString()))
         QTimer::singleShot(10s, this, [this] { setDialogShowing(false); });
 }
@@ -192,8 +192,8 @@ void HomePageController::showForceOfflineDialog(const QString& message) {
     emit noticeRequested(QStringLiteral("forceOffline"), message);
 }
 
-QCoro::Task<> HomePageController::_checkAndShowWelcomeDialog() {
-    if (SpUtil::getData<bool>(PrefKeys::welcomeDialogShown, false) || !m_mounted)
+QCoro::Task<> HomePageController::checkAndShowWelcomeDialog() {
+    if (Preferences::getData<bool>(PrefKeys::welcomeDialogShown, false) || !m_mounted)
         co_return;
     QPointer<HomePageController> self(this);
     co_await QCoro::sleepFor(1s);

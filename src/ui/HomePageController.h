@@ -50,9 +50,9 @@ public:
     void showMaintenanceDialog(const QString& message);
     void showVipExpiredDialog();
     void showOpenVipDialog();
-    void _showTrialNotificationDialog();
+    void showTrialNotificationDialog();
     void showForceOfflineDialog(const QString& message);
-    QCoro::Task<> _checkAndShowWelcomeDialog();
+    QCoro::Task<> checkAndShowWelcomeDialog();
 
 signals:
     void speedChanged();

@@ -1,8 +1,8 @@
 #include "Shell.h"
 
 #include "service/LoadingOverlay.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 #include "utils/UrlUtils.h"
@@ -57,11 +57,11 @@ void Shell::updateAnimations() {
     emit animationsRunningChanged();
 }
 
-bool Shell::consentNeeded() const { return SpUtil::getData<int>(PrefKeys::userConsentAccepted, 0) != 1; }
+bool Shell::consentNeeded() const { return Preferences::getData<int>(PrefKeys::userConsentAccepted, 0) != 1; }
 
 void Shell::acceptConsent() {
     // Written through before the dialog closes, so a crash right after does not ask again.
-    QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+    QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
 }
 
 void Shell::declineConsent() {
@@ -74,7 +74,7 @@ void Shell::declineConsent() {
 
 QString Shell::legalUrl(int document) const {
     // The language the user chose (stored) picks the pages; English until one is chosen.
-    return UrlUtils::legalUrl(document, SpUtil::getData<QString>(PrefKeys::lan, QString()));
+    return UrlUtils::legalUrl(document, Preferences::getData<QString>(PrefKeys::lan, QString()));
 }
 
 QString Shell::updateUrl() const { return Settings::updateUrl(); }

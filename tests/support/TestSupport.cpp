@@ -5,11 +5,11 @@
 #include "service/UserController.h"
 #include "service/ServiceRegistry.h"
 #include "storage/CredentialStore.h"
-#include "storage/SpUtil.h"
+#include "storage/Preferences.h"
 #include "utils/Log.h"
 
 #include "api/ApiHostProvider.h"
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -23,9 +23,9 @@ namespace testsupport {
 CleanProfile::CleanProfile() {
     connectRequestPipeline(); // as start-up does
     Services::clear();
-    HttpUtils::resetForTests();
+    ApiClient::resetForTests();
     ApiHostProvider::resetForTests();
-    SpUtil::closeForTests();
+    Preferences::closeForTests();
     CredentialStore::resetForTests();
     qputenv("XDG_CONFIG_HOME", configDir().toUtf8());
     qputenv("XDG_DATA_HOME", dataDir().toUtf8());
@@ -38,9 +38,9 @@ CleanProfile::CleanProfile() {
 
 CleanProfile::~CleanProfile() {
     Services::clear();
-    HttpUtils::resetForTests();
+    ApiClient::resetForTests();
     ApiHostProvider::resetForTests();
-    SpUtil::closeForTests();
+    Preferences::closeForTests();
     CredentialStore::resetForTests();
 }
 
@@ -91,9 +91,9 @@ void Backend::useForClient() const {
     qputenv("ORVANE_API_BASE", apiBase().toUtf8());
     qputenv("ORVANE_HOST_FILE_URL", (m_base + "/host_bl.txt").toUtf8());
     qputenv("ORVANE_TRACE_URL", (m_base + "/cdn-cgi/trace").toUtf8());
-    HttpUtils::resetForTests();
+    ApiClient::resetForTests();
     ApiHostProvider::resetForTests();
-    HttpUtils::getInstance(apiBase());
+    ApiClient::getInstance(apiBase());
 }
 
 struct ScriptedServer::Impl {
@@ -167,7 +167,7 @@ RunnerLog& runnerLog() {
 
 void RecordingRunner::install() {
     runnerLog() = RunnerLog{};
-    CoreService::setFactory([] {
+    CoreRunner::setFactory([] {
         auto runner = std::make_unique<RecordingRunner>();
         runnerLog().current = runner.get();
         return runner;
@@ -179,7 +179,7 @@ QCoro::Task<> RecordingRunner::init() {
     co_return;
 }
 
-QCoro::Task<CoreService::StartResult> RecordingRunner::start() {
+QCoro::Task<CoreRunner::StartResult> RecordingRunner::start() {
     runnerLog().calls << "start";
     if (runnerLog().startDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().startDelayMs));
@@ -248,10 +248,10 @@ namespace testsupport {
 ConnectionController& recordedConnection() {
     if (Services::isRegistered<ConnectionController>())
         return Services::find<ConnectionController>();
-    return connectionWith(CoreService::create());
+    return connectionWith(CoreRunner::create());
 }
 
-ConnectionController& connectionWith(std::unique_ptr<CoreService> runner) {
+ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
     if (!Services::isRegistered<UserController>()) {
         UserController& session = Services::put(std::make_unique<UserController>());
         session.isLogin = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/ConnectionController.h"
-#include "service/CoreService.h"
+#include "service/CoreRunner.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -99,7 +99,7 @@ private:
 class RecordingRunner;
 struct RunnerLog {
     QStringList calls;
-    CoreService::StartResult startResult = CoreService::StartResult::Started;
+    CoreRunner::StartResult startResult = CoreRunner::StartResult::Started;
     int startDelayMs = 0;
     int stopDelayMs = 0;
     bool stopClears = true; // a stop that leaves the proxy set when false
@@ -114,7 +114,7 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms);
 
-class RecordingRunner : public CoreService {
+class RecordingRunner : public CoreRunner {
 public:
     static void install();
     QCoro::Task<> init() override;
@@ -134,7 +134,7 @@ public:
 ConnectionController& recordedConnection();
 // The same over a runner of the test's choice, set up already (the real one, with stand-in
 // tools and core).
-ConnectionController& connectionWith(std::unique_ptr<CoreService> runner);
+ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner);
 // Connects (true) or disconnects (false) through the controller and waits for it.
 void setConnected(bool connected);
 

@@ -6,7 +6,7 @@
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 
 #include <QApplication>

@@ -3,17 +3,17 @@
 #include "TestSupport.h"
 #include "UiHarness.h"
 
-#include "ConnectionBtn.h"
+#include "ConnectionButtonController.h"
 #include "HomePageController.h"
 #include "service/AppNotificationController.h"
-#include "service/AppStatsController.h"
+#include "service/TrafficMeter.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ struct ProfileServer {
 
 ConnectionController& connection() { return Services::find<ConnectionController>(); }
 using State = ConnectionController::State;
-using StartResult = CoreService::StartResult;
+using StartResult = CoreRunner::StartResult;
 UserController& user() { return Services::find<UserController>(); }
 
 void signIn() {
@@ -48,7 +48,7 @@ void signIn() {
     user().authorization = "tok-home-test-000001";
 }
 
-QString press() { return QCoro::waitFor(ConnectionBtn::instance()->handlerConnect()); }
+QString press() { return QCoro::waitFor(ConnectionButtonController::instance()->toggle()); }
 
 } // namespace
 
@@ -81,7 +81,7 @@ private slots:
         UiHarness ui;
         ui.setLanguage(language);
         if (showName.isValid())
-            QCoro::waitFor(CacheUtils::setCurrentProxyShowName(showName.toString()));
+            QCoro::waitFor(StoredChoices::setCurrentProxyShowName(showName.toString()));
         HomePageController home;
         QCOMPARE(home.stripTitle(), title);
         QCOMPARE(home.stripIcon(), icon);
@@ -91,9 +91,9 @@ private slots:
         CleanProfile profile;
         ProfileServer backend;
         UiHarness::startServices();
-        ConnectionBtn* button = ConnectionBtn::instance();
-        QSignalSpy login(button, &ConnectionBtn::loginPageRequested);
-        QSignalSpy vip(button, &ConnectionBtn::vipPageRequested);
+        ConnectionButtonController* button = ConnectionButtonController::instance();
+        QSignalSpy login(button, &ConnectionButtonController::loginPageRequested);
+        QSignalSpy vip(button, &ConnectionButtonController::vipPageRequested);
 
         // signed out
         QCOMPARE(press(), QStringLiteral("Please login first"));
@@ -110,7 +110,7 @@ private slots:
 
         // a member: started, the stored node selected
         backend.isVip = "1";
-        QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("JP-auto"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyNodeName("JP-auto"));
         QCOMPARE(press(), QString());
         QCOMPARE(connection().state(), State::Started);
         QVERIFY(runnerLog().calls.contains("select select JP-auto"));
@@ -212,13 +212,13 @@ private slots:
         UiHarness::startServices();
         signIn();
         runnerLog().startDelayMs = 600;
-        auto first = ConnectionBtn::instance()->handlerConnect();
+        auto first = ConnectionButtonController::instance()->toggle();
         QVERIFY(spinUntil([] { return connection().state() == State::Starting; }));
         QCOMPARE(press(), QStringLiteral("Connecting..."));
         QCoro::waitFor(first);
         QCOMPARE(runnerLog().calls.count("start"), 1);
         runnerLog().stopDelayMs = 600;
-        auto second = ConnectionBtn::instance()->handlerConnect();
+        auto second = ConnectionButtonController::instance()->toggle();
         QCOMPARE(connection().state(), State::Stopping);
         QCOMPARE(press(), QStringLiteral("Disconnecting..."));
         QCoro::waitFor(second);
@@ -280,21 +280,21 @@ private slots:
         QFETCH(QString, language);
         CleanProfile profile;
         ProfileServer backend;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
         UiHarness ui;
         ui.setLanguage(language);
         QVERIFY(ui.loadMain());
         signIn();
         ui.screenshot("home-stopped");
         runnerLog().startDelayMs = 500;
-        auto connecting = ConnectionBtn::instance()->handlerConnect();
+        auto connecting = ConnectionButtonController::instance()->toggle();
         QVERIFY(spinUntil([] { return connection().state() == State::Starting; }));
         ui.screenshot("home-connecting");
         QCoro::waitFor(connecting);
         QCOMPARE(connection().state(), State::Started);
-        QCoro::waitFor(CacheUtils::setCurrentProxyShowName("中国香港,HK-auto"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyShowName("中国香港,HK-auto"));
         QMetaObject::invokeMethod(ui.find("homePage"), "refreshStrip", Qt::DirectConnection);
-        auto& stats = Services::find<AppStatsController>();
+        auto& stats = Services::find<TrafficMeter>();
         stats.uploadSpeed.set("12.40 KB/s");
         stats.downloadSpeed.set("1.32 MB/s");
         QVERIFY(QFile::exists(ui.screenshot("home-connected")));

@@ -4,20 +4,20 @@
 #include "TestSupport.h"
 #include "UiHarness.h"
 
-#include "ChangeProxyController.h"
-#include "api/HttpUtils.h"
+#include "NodeSheetController.h"
+#include "api/ApiClient.h"
 #include "service/AppNotificationController.h"
-#include "service/AppStatsController.h"
-#include "service/ClashApiService.h"
+#include "service/TrafficMeter.h"
+#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
 #include "utils/CountryHelper.h"
 
@@ -82,27 +82,27 @@ struct PageWorld {
     explicit PageWorld(const QStringList& regions, const QByteArray& delays = "{}") {
         RecordingRunner::install();
         runnerScript() = RunnerScript{};
-        CoreService::setFactory([] { return std::make_unique<ScriptedRunner>(); });
+        CoreRunner::setFactory([] { return std::make_unique<ScriptedRunner>(); });
         backend.script({json(R"({"code":500,"message":"refused in tests"})")});
         control.script({json(delays)});
-        HttpUtils::getInstance(backend.base());
-        ClashApiService::setBaseUrlForTests(control.base());
+        ApiClient::getInstance(backend.base());
+        CoreControlClient::setBaseUrlForTests(control.base());
 
-        QCoro::waitFor(SpUtil::getInstance());
-        QCoro::waitFor(CacheUtils::saveSelectedRegion(QStringLiteral("OTHER")));
-        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        QCoro::waitFor(Preferences::getInstance());
+        QCoro::waitFor(StoredChoices::saveSelectedRegion(QStringLiteral("OTHER")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
         if (!regions.isEmpty())
-            QCoro::waitFor(CacheUtils::setCurrentConfig(false, configWith(regions)));
+            QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith(regions)));
 
         Services::put(std::make_unique<GlobalService>());
         auto& user = Services::put(std::make_unique<UserController>());
         user.isLogin = true;
         setMember(1);
         recordedConnection();
-        Services::put(std::make_unique<ProxyNodeController>());
+        Services::put(std::make_unique<NodeCatalog>());
         runnerLog().calls.clear();
     }
-    ~PageWorld() { ClashApiService::setBaseUrlForTests(QString()); }
+    ~PageWorld() { CoreControlClient::setBaseUrlForTests(QString()); }
 
     static void setMember(std::optional<int> isVip) {
         UserInfo info = UserInfo::fromJson(Json{{"id", "5"}});
@@ -133,7 +133,7 @@ QStringList sources(const QList<ProxyNode>& nodes) {
     return codes;
 }
 
-QStringList captions(const ChangeProxyController& page) {
+QStringList captions(const NodeSheetController& page) {
     QStringList names;
     for (const QVariant& group : page.groups())
         names << group.toMap().value("caption").toString();
@@ -158,7 +158,7 @@ private slots:
         PageWorld world({"US", "HK", "DE", "SG", "CN"});
         // every region already measured: one delay round is enough
         world.global().delayMap.set({{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
-        ChangeProxyController page;
+        NodeSheetController page;
         QVERIFY(page.loading());
         QCoro::waitFor(page.loadData(false));
 
@@ -183,9 +183,9 @@ private slots:
     void laterLoadsKeepEarlierGroups() {
         PageWorld world({"SG", "JP"});
         world.global().delayMap.set({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
-        ChangeProxyController page;
+        NodeSheetController page;
         QCoro::waitFor(page.loadData(false));
-        QCoro::waitFor(CacheUtils::setCurrentConfig(false, configWith({"HK", "JP"})));
+        QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith({"HK", "JP"})));
         QCoro::waitFor(page.loadData(false));
         QCOMPARE(sources(*page.nodes()), (QStringList{"HK", "JP"}));
         QStringList codes;
@@ -210,10 +210,10 @@ private slots:
         PageWorld world({"HK", "JP", "SG"}, R"({"ALL-auto":900,"HK-auto":1200,"JP-auto":800,"SG-auto":800})");
         world.connect();
         world.global().delayMap.set({{"HK-auto", 5}}); // stale: the refresh clears it
-        QCoro::waitFor(CacheUtils::setCurrentProxyNodeName(selection));
+        QCoro::waitFor(StoredChoices::setCurrentProxyNodeName(selection));
 
-        ChangeProxyController page;
-        QSignalSpy recommendation(&page, &ChangeProxyController::recommendationChanged);
+        NodeSheetController page;
+        QSignalSpy recommendation(&page, &NodeSheetController::recommendationChanged);
         page.initState(); // connected: loads with a refresh
         QVERIFY(spinUntil([&] { return !page.loading() && world.global().delayMap().contains("SG-auto"); }));
 
@@ -233,9 +233,9 @@ private slots:
     }
 
     void fastestSkipsUnmeasuredAndZero() {
-        const QList<ProxyNode> nodes = ProxyNodeController::nodesFor({"HK-auto", "SG-auto", "JP-auto"});
-        QVERIFY(!ChangeProxyController::fastest(nodes, {}));
-        const auto best = ChangeProxyController::fastest(nodes, {{"HK-auto", 0}, {"JP-auto", 300}});
+        const QList<ProxyNode> nodes = NodeCatalog::nodesFor({"HK-auto", "SG-auto", "JP-auto"});
+        QVERIFY(!NodeSheetController::fastest(nodes, {}));
+        const auto best = NodeSheetController::fastest(nodes, {{"HK-auto", 0}, {"JP-auto", 300}});
         QVERIFY(best);
         QCOMPARE(best->first.source, QStringLiteral("JP"));
         QCOMPARE(best->second, 300);
@@ -250,7 +250,7 @@ private slots:
         QTest::addColumn<int>("bars");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("load");
-        using C = ChangeProxyController::DelayColour;
+        using C = NodeSheetController::DelayColour;
         QTest::newRow("450 red") << "en" << 450 << false << int(C::Red) << 1 << "" << "Load: 20%";
         QTest::newRow("449 orange") << "en" << 449 << false << int(C::Orange) << 1 << "" << "Load: 69%";
         QTest::newRow("299 orange") << "en" << 299 << false << int(C::Orange) << 2 << "" << "Load: 69%";
@@ -274,18 +274,18 @@ private slots:
         auto catalogue = AppLocalizations::lookupAppLocalizations(language);
         QCoreApplication::installTranslator(catalogue.get());
 
-        QCOMPARE(int(ChangeProxyController::delayColour(latency)), colour);
-        QCOMPARE(ChangeProxyController::signalLevel(latency), bars);
-        QCOMPARE(ChangeProxyController::badgeText(ChangeProxyController::badge(latency, selected)), badge);
-        QCOMPARE(ChangeProxyController::loadText(latency), load);
+        QCOMPARE(int(NodeSheetController::delayColour(latency)), colour);
+        QCOMPARE(NodeSheetController::signalLevel(latency), bars);
+        QCOMPARE(NodeSheetController::badgeText(NodeSheetController::badge(latency, selected)), badge);
+        QCOMPARE(NodeSheetController::loadText(latency), load);
         QCoreApplication::removeTranslator(catalogue.get());
     }
 
     void rowLatencyFallsBackTo58() {
         const QMap<QString, int> delays{{"HK-auto", 0}, {"SG-auto", 77}};
-        QCOMPARE(ChangeProxyController::rowLatency(delays, "HK"), 58); // measured 0
-        QCOMPARE(ChangeProxyController::rowLatency(delays, "JP"), 58); // not measured
-        QCOMPARE(ChangeProxyController::rowLatency(delays, "SG"), 77);
+        QCOMPARE(NodeSheetController::rowLatency(delays, "HK"), 58); // measured 0
+        QCOMPARE(NodeSheetController::rowLatency(delays, "JP"), 58); // not measured
+        QCOMPARE(NodeSheetController::rowLatency(delays, "SG"), 77);
     }
 
     // Signed out: the sign-in page; not a member: the membership page. Neither touches the core
@@ -304,9 +304,9 @@ private slots:
         PageWorld world({"HK"});
         Services::find<UserController>().isLogin = signedIn;
         PageWorld::setMember(0);
-        ChangeProxyController page;
-        QSignalSpy login(&page, &ChangeProxyController::loginPageRequested);
-        QSignalSpy vip(&page, &ChangeProxyController::vipPageRequested);
+        NodeSheetController page;
+        QSignalSpy login(&page, &NodeSheetController::loginPageRequested);
+        QSignalSpy vip(&page, &NodeSheetController::vipPageRequested);
         QSignalSpy spinner(&LoadingOverlay::instance(), &LoadingOverlay::spinnerRequested);
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
 
@@ -316,8 +316,8 @@ private slots:
         QCOMPARE(spinner.size(), signedIn ? 1 : 0); // the profile is fetched behind the spinner
         QCOMPARE(toasts.size(), 0);
         QCOMPARE(runnerLog().calls, QStringList());
-        QVERIFY(!SpUtil::getDynamic(PrefKeys::currentProxy).isValid());
-        QVERIFY(!SpUtil::getDynamic(PrefKeys::currentProxyShowName).isValid());
+        QVERIFY(!Preferences::getDynamic(PrefKeys::currentProxy).isValid());
+        QVERIFY(!Preferences::getDynamic(PrefKeys::currentProxyShowName).isValid());
     }
 
     // A membership flag the profile does not carry is not a "no".
@@ -325,11 +325,11 @@ private slots:
         PageWorld world({"HK"}, R"({"HK-auto":1200})");
         world.connect();
         PageWorld::setMember(std::nullopt);
-        ChangeProxyController page;
-        QSignalSpy vip(&page, &ChangeProxyController::vipPageRequested);
+        NodeSheetController page;
+        QSignalSpy vip(&page, &NodeSheetController::vipPageRequested);
         QCoro::waitFor(page.changeProxy("中国香港", "HK-auto"));
         QCOMPARE(vip.size(), 0);
-        QCOMPARE(CacheUtils::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
         // the delay test it started finishes while the services are still here
         QVERIFY(spinUntil([&] { return world.global().delayMap().contains("HK-auto"); }));
     }
@@ -338,7 +338,7 @@ private slots:
     // the switch waits for the system proxy. Only a complete switch is stored.
     void switching_data() {
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<CoreService::StartResult>("startResult");
+        QTest::addColumn<CoreRunner::StartResult>("startResult");
         QTest::addColumn<int>("startDelayMs");
         QTest::addColumn<bool>("selectResult");
         QTest::addColumn<bool>("selectThrows");
@@ -350,7 +350,7 @@ private slots:
                   error = int(LoadingOverlay::Kind::Error);
         const QString select = "select select HK-auto";
         const QString timeout = "Connection timeout, please try again";
-        using R = CoreService::StartResult;
+        using R = CoreRunner::StartResult;
         QTest::newRow("hot switch") << true << R::Started << 0 << true << false << QStringList{select} << success
                                     << "Switch success" << "Started";
         QTest::newRow("hot, selector refuses") << true << R::Started << 0 << false << false << QStringList{select}
@@ -373,7 +373,7 @@ private slots:
     }
     void switching() {
         QFETCH(bool, connected);
-        QFETCH(CoreService::StartResult, startResult);
+        QFETCH(CoreRunner::StartResult, startResult);
         QFETCH(int, startDelayMs);
         QFETCH(bool, selectResult);
         QFETCH(bool, selectThrows);
@@ -389,10 +389,10 @@ private slots:
         runnerLog().startDelayMs = startDelayMs;
         runnerScript() = {selectResult, selectThrows, 0};
         world.connection().setStartLimits(ConnectionController::kConnectStartLimitMs, 300);
-        QCoro::waitFor(CacheUtils::setCurrentProxyShowName("自动连接,ALL-auto"));
-        QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("ALL-auto"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyShowName("自动连接,ALL-auto"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyNodeName("ALL-auto"));
 
-        ChangeProxyController page;
+        NodeSheetController page;
         QSignalSpy spinner(&LoadingOverlay::instance(), &LoadingOverlay::spinnerRequested);
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QCoro::waitFor(page.changeProxy("中国香港", "HK-auto"));
@@ -409,8 +409,8 @@ private slots:
         QCOMPARE(finalStatus, status);
 
         const bool switched = toast == u"Switch success";
-        QCOMPARE(CacheUtils::getCurrentProxyShowName(), switched ? QStringLiteral("中国香港,HK-auto") : QStringLiteral("自动连接,ALL-auto"));
-        QCOMPARE(CacheUtils::getCurrentProxyNodeName(), switched ? QStringLiteral("HK-auto") : QStringLiteral("ALL-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyShowName(), switched ? QStringLiteral("中国香港,HK-auto") : QStringLiteral("自动连接,ALL-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), switched ? QStringLiteral("HK-auto") : QStringLiteral("ALL-auto"));
         if (switched && connected) // a hot switch measures the delays again right away
             QVERIFY(spinUntil([&] { return world.global().delayMap().value("SG-auto") == 80; }));
     }
@@ -418,7 +418,7 @@ private slots:
     // The page's own region names: a fixed table per interface language that agrees with the
     // catalogue, compared in upper case, unlike CountryHelper's.
     void countryNames() {
-        const auto& rows = ChangeProxyController::countryRows();
+        const auto& rows = NodeSheetController::countryRows();
         QCOMPARE(rows.size(), 55);
         QStringList codes;
         for (const auto& row : rows)
@@ -429,7 +429,7 @@ private slots:
         for (const QString& language : QStringList{"en", "zh", "vi", "ru"}) {
             auto catalogue = AppLocalizations::lookupAppLocalizations(language);
             for (const auto& row : rows) {
-                const QString name = ChangeProxyController::_getCountryName(row.codes[0], "?", language);
+                const QString name = NodeSheetController::countryNameIn(row.codes[0], "?", language);
                 QVERIFY2(name == AppLocalizations::text(catalogue.get(), row.catalogueId, QString()),
                          qPrintable(language + " " + row.codes[0] + " " + name));
             }
@@ -445,7 +445,7 @@ private slots:
             {"XX", "en", "fallback"},
         };
         for (const Case& c : cases)
-            QCOMPARE(ChangeProxyController::_getCountryName(c.code, "fallback", c.language), c.expected);
+            QCOMPARE(NodeSheetController::countryNameIn(c.code, "fallback", c.language), c.expected);
         // CountryHelper keeps its own wording and its exact-case lookup
         QCOMPARE(CountryHelper::getCountryName("hk", "en"), QStringLiteral("hk"));
         QCOMPARE(CountryHelper::getCountryName("CN", "en"), QStringLiteral("Mainland China"));
@@ -456,15 +456,15 @@ private slots:
         PageWorld world({"HK"}, R"({"HK-auto":1200})");
         world.connect();
         runnerScript().selectDelayMs = 300;
-        QPointer<ChangeProxyController> page = new ChangeProxyController;
+        QPointer<NodeSheetController> page = new NodeSheetController;
         page->choose("中国香港", "HK-auto");
         QCOMPARE(runnerLog().calls.last(), QStringLiteral("select select HK-auto")); // under way
         page->dispose();
         spin(50);
         QVERIFY(page); // still busy
         QVERIFY(spinUntil([&] { return page.isNull(); }));
-        QCOMPARE(CacheUtils::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
-        QCOMPARE(CacheUtils::getCurrentProxyShowName(), QStringLiteral("中国香港,HK-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyShowName(), QStringLiteral("中国香港,HK-auto"));
         QVERIFY(spinUntil([&] { return world.global().delayMap().contains("HK-auto"); }));
     }
 
@@ -480,12 +480,12 @@ private slots:
         // nothing cached yet: the list waits for the backend, which does not answer
         PageWorld world({}, R"({"HK-auto":1200,"SG-auto":800,"JP-auto":950,"TW-auto":1600,"US-auto":2300,"DE-auto":4600,"GB-auto":3100})");
         world.backend.script({std::nullopt});
-        Services::put(std::make_unique<AppStatsController>());
+        Services::put(std::make_unique<TrafficMeter>());
         Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         Services::lazyPut<AppNotificationController>([] { return std::make_unique<AppNotificationController>(); });
         world.connect();
-        QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("HK-auto"));
-        QCoro::waitFor(CacheUtils::setCurrentProxyShowName("中国香港,HK-auto"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyNodeName("HK-auto"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyShowName("中国香港,HK-auto"));
 
         UiHarness ui;
         ui.setLanguage(language);
@@ -518,11 +518,11 @@ private slots:
         delete sheet;
         spin(2300); // the failed fetch's notice fades
 
-        QCoro::waitFor(CacheUtils::setCurrentConfig(false, configWith({"US", "HK", "DE", "SG", "JP", "TW", "GB", "CN"})));
+        QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith({"US", "HK", "DE", "SG", "JP", "TW", "GB", "CN"})));
         sheet = openSheet();
         QVERIFY(sheet);
         QVERIFY(spinUntil([&] {
-            auto* page = qobject_cast<ChangeProxyController*>(sheet->property("controller").value<QObject*>());
+            auto* page = qobject_cast<NodeSheetController*>(sheet->property("controller").value<QObject*>());
             return page && page->recommendedNode();
         }));
         QVERIFY(spinUntil([&] { return sheet->property("progress").toReal() >= 1; }));

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "UiHarness.h"
 
-#include "ColorUtils.h"
+#include "Palette.h"
 #include "Shell.h"
 #include "Startup.h"
 #include "Tray.h"
@@ -11,8 +11,8 @@
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ bool popupOpen(UiHarness& ui, const char* name) {
 // Child mode: load the window, wait for the consent dialog and decline it.
 int declineInChild() {
     CleanProfile profile;
-    QCoro::waitFor(SpUtil::getInstance());
+    QCoro::waitFor(Preferences::getInstance());
     UiHarness ui;
     if (!ui.loadMain())
         return 3;
@@ -62,23 +62,23 @@ private slots:
     void paletteIsDarkOnceThemeManagerIsRegistered() {
         CleanProfile profile;
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
-        QCOMPARE(ColorUtils::bgColor(), QColor::fromRgba(0xFFF6F8FA)); // system appearance: light
-        QCOMPARE(ColorUtils::priColor(), QColor::fromRgba(0xFF4384C5));
+        QCOMPARE(Palette::bgColor(), QColor::fromRgba(0xFFF6F8FA)); // system appearance: light
+        QCOMPARE(Palette::priColor(), QColor::fromRgba(0xFF4384C5));
         QGuiApplication::setPalette(paletteWithWindow(QColor(0x20, 0x20, 0x20)));
-        QCOMPARE(ColorUtils::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
+        QCOMPARE(Palette::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
 
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
         Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         const QList<std::pair<QColor, QRgb>> dark{
-            {ColorUtils::bgColor(), 0xFF0A0E1A},         {ColorUtils::surfaceColor(), 0xFF2F3F59},
-            {ColorUtils::fontColor(), 0xFFE0E6ED},       {ColorUtils::priColor(), 0xFF49BBD3},
-            {ColorUtils::secondaryFontColor(), 0xFFB8BCC4}, {ColorUtils::dividerColor(), 0xFF2A3441},
-            {ColorUtils::secondaryColor(), 0xFF4A90E2},  {ColorUtils::borderColor(), 0xFF374151},
-            {ColorUtils::warningColor(), 0xFFDC9731}};
+            {Palette::bgColor(), 0xFF0A0E1A},         {Palette::surfaceColor(), 0xFF2F3F59},
+            {Palette::fontColor(), 0xFFE0E6ED},       {Palette::priColor(), 0xFF49BBD3},
+            {Palette::secondaryFontColor(), 0xFFB8BCC4}, {Palette::dividerColor(), 0xFF2A3441},
+            {Palette::secondaryColor(), 0xFF4A90E2},  {Palette::borderColor(), 0xFF374151},
+            {Palette::warningColor(), 0xFFDC9731}};
         for (const auto& [colour, expected] : dark)
             QCOMPARE(colour, QColor::fromRgba(expected));
-        QVERIFY(qAbs(ColorUtils::shadowColor().alphaF() - 0.3) < 0.01);
-        QVERIFY(spinUntil([] { return SpUtil::getData<int>(PrefKeys::themeMode, 0) == 2; }));
+        QVERIFY(qAbs(Palette::shadowColor().alphaF() - 0.3) < 0.01);
+        QVERIFY(spinUntil([] { return Preferences::getData<int>(PrefKeys::themeMode, 0) == 2; }));
     }
 
     void interfaceLanguageFollowsTheSystem_data() {
@@ -173,7 +173,7 @@ private slots:
 
     void windowIsFixedAndCentred() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
         UiHarness ui;
         QQuickWindow* window = ui.loadMain();
         QVERIFY(window);
@@ -187,13 +187,13 @@ private slots:
 
     void consentIsAskedUntilAccepted() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
         {
             UiHarness ui;
             QVERIFY(ui.loadMain());
             QVERIFY(spinUntil([&] { return popupOpen(ui, "consentDialog"); }));
             QVERIFY(ui.click("acceptButton"));
-            QCOMPARE(SpUtil::getData<int>(PrefKeys::userConsentAccepted, 0), 1);
+            QCOMPARE(Preferences::getData<int>(PrefKeys::userConsentAccepted, 0), 1);
             QVERIFY(spinUntil([&] { return !popupOpen(ui, "consentDialog"); }));
         }
         UiHarness again;
@@ -213,7 +213,7 @@ private slots:
 
     void updatePromptClosesOnlyByItsButtons() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
         qputenv("ORVANE_UPDATE_URL", "macappstore://apps.apple.com/app/id0");
         UiHarness ui;
         QQuickWindow* window = ui.loadMain();
@@ -238,7 +238,7 @@ private slots:
     void dialogScreenshots() {
         QFETCH(QString, language);
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
         UiHarness ui;
         ui.setLanguage(language);
         QVERIFY(ui.loadMain());

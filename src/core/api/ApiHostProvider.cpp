@@ -1,6 +1,6 @@
 #include "api/ApiHostProvider.h"
 
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
@@ -41,7 +41,7 @@ QCoro::Task<QString> ApiHostProvider::init() {
     if (m_initialised)
         co_return m_host.value_or(QString());
 
-    QString host = co_await _readHostFile();
+    QString host = co_await readHostFile();
     if (!host.isEmpty() && !isAcceptableBase(host)) {
         qCWarning(lcApi).noquote() << "host file names an address that is not https, ignored:" << host;
         host.clear();
@@ -52,11 +52,11 @@ QCoro::Task<QString> ApiHostProvider::init() {
     qCInfo(lcApi).noquote() << "local host : " + host;
 
     m_initialised = true;
-    HttpUtils::getInstance(host);
+    ApiClient::getInstance(host);
     co_return host;
 }
 
-QCoro::Task<QString> ApiHostProvider::_readHostFile() {
+QCoro::Task<QString> ApiHostProvider::readHostFile() {
     // A client of its own: no base address, no common headers, no interceptor.
     QNetworkAccessManager nam;
     makeDirect(nam);

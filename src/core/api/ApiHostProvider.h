@@ -23,7 +23,7 @@ public:
     static void resetForTests();
 
 private:
-    QCoro::Task<QString> _readHostFile();
+    QCoro::Task<QString> readHostFile();
 
     std::optional<QString> m_host;
     bool m_initialised = false;

@@ -1,6 +1,6 @@
 #include "api/Requests.h"
 
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "utils/Async.h"
 
 #include <chrono>
@@ -8,7 +8,7 @@
 
 namespace {
 
-HttpUtils& client() { return HttpUtils::getInstance(); }
+ApiClient& client() { return ApiClient::getInstance(); }
 
 Json withPlatform(Json body) {
     body["platform"] = "MacOS";
@@ -37,7 +37,7 @@ QCoro::Task<BaseResponse> ProxyRequest::getConfigs(Json body) {
 
 QCoro::Task<BaseResponse> CommonRequest::getConfig() { return client().get("/v2/config"); }
 
-QCoro::Task<BaseResponse> ProductRequest::getProxyListV3() { return client().get("/v2/products"); }
+QCoro::Task<BaseResponse> ProductRequest::products() { return client().get("/v2/products"); }
 
 QCoro::Task<BaseResponse> OrderRequest::getPayType() { return client().post("/v1/order/pay/methods/RU"); }
 QCoro::Task<BaseResponse> OrderRequest::createOrder(Json body) { return client().post("/v1/auth/order/create", std::move(body)); }
@@ -52,7 +52,7 @@ QCoro::Task<BaseResponse> OrderRequest::fetchOrderByID(Json orderId) {
 
 QCoro::Task<QList<Product>> loadProductData() {
     using namespace std::chrono_literals;
-    auto answer = co_await async::withTimeout(ProductRequest::getProxyListV3(), 5s);
+    auto answer = co_await async::withTimeout(ProductRequest::products(), 5s);
     if (!answer)
         throw std::runtime_error("the product list did not arrive within 5 seconds");
     QList<Product> products;

@@ -33,7 +33,7 @@ public:
 
 class ProductRequest {
 public:
-    static QCoro::Task<BaseResponse> getProxyListV3();
+    static QCoro::Task<BaseResponse> products();
 };
 
 class OrderRequest {

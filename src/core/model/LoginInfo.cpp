@@ -12,7 +12,7 @@ std::optional<QDateTime> localDateTime(const Json& j, const char* key) {
 
 } // namespace
 
-LoginInfo LoginInfo::fromJson2(const Json& j) {
+LoginInfo LoginInfo::fromJson(const Json& j) {
     if (!j.is_object())
         throw std::invalid_argument("login record is not a JSON object");
     LoginInfo l;

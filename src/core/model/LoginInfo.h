@@ -24,7 +24,7 @@ struct LoginInfo {
     QString uuid;
 
     // Throws when a key holds a value of the wrong type.
-    static LoginInfo fromJson2(const Json& j);
+    static LoginInfo fromJson(const Json& j);
     // Writes the user name under "nickname" and leaves out `is_new`, as stored records always have.
     Json toJson() const;
 };

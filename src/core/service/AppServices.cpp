@@ -1,19 +1,19 @@
 #include "service/AppServices.h"
 
 #include "api/ApiHostProvider.h"
-#include "api/LogsInterceptors.h"
+#include "api/RequestInterceptor.h"
 #include "service/LoadingOverlay.h"
-#include "storage/CacheUtils.h"
-#include "storage/DeviceUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/DeviceId.h"
 #include "service/AppNotificationController.h"
-#include "service/AppStatsController.h"
+#include "service/TrafficMeter.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
 #include "service/UserController.h"
-#include "storage/SpUtil.h"
+#include "storage/Preferences.h"
 #include "service/GeoDetector.h"
 #include "utils/Log.h"
 #include "utils/Tls.h"
@@ -31,18 +31,18 @@ template <class T> QCoro::Task<T*> registerAfterInit() {
 } // namespace
 
 void connectRequestPipeline() {
-    LogsInterceptors::Context context;
-    context.version = [] { return SpUtil::getData<QString>(PrefKeys::version, QString()); };
-    context.deviceId = [] { return DeviceUtil::getDeviceIdFromCache(); };
-    context.language = [] { return SpUtil::getData<QString>(PrefKeys::lan, QString()); };
+    RequestInterceptor::Context context;
+    context.version = [] { return Preferences::getData<QString>(PrefKeys::version, QString()); };
+    context.deviceId = [] { return DeviceId::getDeviceIdFromCache(); };
+    context.language = [] { return Preferences::getData<QString>(PrefKeys::lan, QString()); };
     context.dismissOverlay = [] { LoadingOverlay::instance().dismiss(); };
     context.showError = [](const QString& text) { LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, text); };
-    LogsInterceptors::setContext(std::move(context));
+    RequestInterceptor::setContext(std::move(context));
 }
 
 QCoro::Task<> initAppService() {
     connectRequestPipeline();
-    co_await SpUtil::getInstance();
+    co_await Preferences::getInstance();
     Tls::trustExtraCertificates();
     GeoDetector::detect(); // not awaited: its answer is cached before anyone needs it
     co_await ApiHostProvider::instance().init();
@@ -56,10 +56,10 @@ QCoro::Task<> initAppService() {
 
     co_await registerAfterInit<UserController>();
     // The one owner of the connection, with the core runner whose set-up starts now.
-    Services::put(std::make_unique<ConnectionController>(CoreService::create(), Services::find<UserController>()));
+    Services::put(std::make_unique<ConnectionController>(CoreRunner::create(), Services::find<UserController>()));
     co_await registerAfterInit<GlobalService>();
-    Services::put(std::make_unique<ProxyNodeController>()); // starts a configuration fetch
-    Services::put(std::make_unique<AppStatsController>());
+    Services::put(std::make_unique<NodeCatalog>()); // starts a configuration fetch
+    Services::put(std::make_unique<TrafficMeter>());
     Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
     Services::lazyPut<AppNotificationController>([] { return std::make_unique<AppNotificationController>(); });
 

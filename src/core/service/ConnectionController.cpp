@@ -1,8 +1,8 @@
 #include "service/ConnectionController.h"
 
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
 
@@ -13,7 +13,7 @@
 
 #include <optional>
 
-using StartResult = CoreService::StartResult;
+using StartResult = CoreRunner::StartResult;
 using Failure = ConnectionController::Failure;
 
 // Marks one connection operation as under way for as long as it lives.
@@ -55,9 +55,9 @@ Failure failureOf(StartResult result) {
 
 } // namespace
 
-ConnectionController::ConnectionController(std::unique_ptr<CoreService> runner, UserController& session)
+ConnectionController::ConnectionController(std::unique_ptr<CoreRunner> runner, UserController& session)
     : m_runner(std::move(runner)), m_session(session) {
-    QObject::connect(m_runner.get(), &CoreService::coreExited, this, &ConnectionController::onCoreExited);
+    QObject::connect(m_runner.get(), &CoreRunner::coreExited, this, &ConnectionController::onCoreExited);
 }
 
 ConnectionController::~ConnectionController() = default;
@@ -94,8 +94,8 @@ QCoro::Task<Failure> ConnectionController::connect() {
         co_return failure;
 
     // The stored node; a failed switch leaves the configuration's own default selection.
-    if (co_await select(CacheUtils::getCurrentProxyNodeName()) == Failure::None)
-        ClashApiService::urlTest(); // not awaited
+    if (co_await select(StoredChoices::getCurrentProxyNodeName()) == Failure::None)
+        CoreControlClient::urlTest(); // not awaited
     co_return Failure::None;
 }
 
@@ -119,7 +119,7 @@ QCoro::Task<Failure> ConnectionController::switchTo(QString tag, QString title) 
         // the running core changes its selector
         failure = co_await select(tag);
         if (failure == Failure::None)
-            ClashApiService::urlTest(); // not awaited
+            CoreControlClient::urlTest(); // not awaited
     } else {
         failure = co_await startCore(m_switchLimitMs);
         if (failure == Failure::None)
@@ -128,8 +128,8 @@ QCoro::Task<Failure> ConnectionController::switchTo(QString tag, QString title) 
     if (failure != Failure::None)
         co_return failure;
     // stored only after success: a failed switch leaves the previous choice in place
-    co_await CacheUtils::setCurrentProxyShowName(title + u',' + tag);
-    co_await CacheUtils::setCurrentProxyNodeName(tag);
+    co_await StoredChoices::setCurrentProxyShowName(title + u',' + tag);
+    co_await StoredChoices::setCurrentProxyNodeName(tag);
     co_return Failure::None;
 }
 

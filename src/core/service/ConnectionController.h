@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/UserInfo.h"
-#include "service/CoreService.h"
+#include "service/CoreRunner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -52,14 +52,14 @@ public:
     static constexpr int kQuitStopLimitMs = 5000;
     static inline const QString kSelectorGroup = QStringLiteral("select");
 
-    ConnectionController(std::unique_ptr<CoreService> runner, UserController& session);
+    ConnectionController(std::unique_ptr<CoreRunner> runner, UserController& session);
     ~ConnectionController() override;
 
     State state() const { return m_state; }
     bool isConnected() const { return m_state == State::Started; }
     // A connect, disconnect or switch is under way (possibly a start that outlived its limit).
     bool isBusy() const { return m_operations > 0; }
-    CoreService& runner() { return *m_runner; }
+    CoreRunner& runner() { return *m_runner; }
 
     // Connects with the stored node: sign-in and membership checked, the core started, the
     // selector switched to the stored choice, a delay test begun.
@@ -99,7 +99,7 @@ private:
     void onCoreExited(int exitCode, bool requested);
     QCoro::Task<> waitUntilIdle();
 
-    std::unique_ptr<CoreService> m_runner;
+    std::unique_ptr<CoreRunner> m_runner;
     UserController& m_session;
     State m_state = State::Stopped;
     int m_operations = 0; // connection operations under way

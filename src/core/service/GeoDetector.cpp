@@ -1,8 +1,8 @@
 #include "service/GeoDetector.h"
 
-#include "api/HttpUtils.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "api/ApiClient.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
@@ -22,7 +22,7 @@ GeoInfo GeoDetector::parseTrace(const QString& body) {
                    values.value(QStringLiteral("loc"), QStringLiteral("CN")), QStringLiteral("Cloudflare")};
 }
 
-QCoro::Task<GeoInfo> GeoDetector::_fromCloudflare() {
+QCoro::Task<GeoInfo> GeoDetector::fromTraceEndpoint() {
     QNetworkAccessManager nam;
     makeDirect(nam);
     QNetworkRequest request{QUrl(Settings::traceUrl())};
@@ -33,7 +33,7 @@ QCoro::Task<GeoInfo> GeoDetector::_fromCloudflare() {
 }
 
 QCoro::Task<GeoInfo> GeoDetector::detect() {
-    const QString cached = SpUtil::getData<QString>(PrefKeys::cachedGeoInfo, QString());
+    const QString cached = Preferences::getData<QString>(PrefKeys::cachedGeoInfo, QString());
     if (!cached.isEmpty()) {
         try {
             const GeoInfo info = GeoInfo::fromJson(Json::parse(cached.toStdString()));
@@ -44,9 +44,9 @@ QCoro::Task<GeoInfo> GeoDetector::detect() {
         }
     }
     try {
-        const GeoInfo info = co_await _fromCloudflare();
+        const GeoInfo info = co_await fromTraceEndpoint();
         if (info.isValid()) {
-            co_await SpUtil::setData(PrefKeys::cachedGeoInfo, toQ(info.toJson().dump()));
+            co_await Preferences::setData(PrefKeys::cachedGeoInfo, toQ(info.toJson().dump()));
             qCInfo(lcGeo).noquote() << "location:" << info.toString();
             co_return info;
         }

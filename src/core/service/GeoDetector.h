@@ -13,7 +13,7 @@ public:
     // Never fails.
     static QCoro::Task<GeoInfo> detect();
     // Throws on network errors.
-    static QCoro::Task<GeoInfo> _fromCloudflare();
+    static QCoro::Task<GeoInfo> fromTraceEndpoint();
     // The trace endpoint's "key=value" lines.
     static GeoInfo parseTrace(const QString& body);
 };

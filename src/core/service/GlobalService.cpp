@@ -4,7 +4,7 @@
 #include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "service/GeoDetector.h"
 #include "utils/Log.h"
 
@@ -114,19 +114,19 @@ void GlobalService::onConnectivityChanged(const QStringList& kinds) {
 
 QCoro::Task<bool> GlobalService::isFromCN() {
     try {
-        if (!CacheUtils::loadIsFirstSelectedRegion())
-            co_return CacheUtils::loadSelectedRegion().toLower() == u"cn";
+        if (!StoredChoices::loadIsFirstSelectedRegion())
+            co_return StoredChoices::loadSelectedRegion().toLower() == u"cn";
 
         const GeoInfo geo = co_await GeoDetector::detect();
         const QString source =
             Services::isRegistered<UserController>() ? Services::find<UserController>().userInfo().source : QString();
         const bool inChina =
             geo.countryCode.compare(u"CN", Qt::CaseInsensitive) == 0 || source.compare(u"CN", Qt::CaseInsensitive) == 0;
-        CacheUtils::saveSelectedRegion(inChina ? QStringLiteral("CN") : QStringLiteral("OTHER")); // not awaited
+        StoredChoices::saveSelectedRegion(inChina ? QStringLiteral("CN") : QStringLiteral("OTHER")); // not awaited
         co_return inChina;
     } catch (const std::exception& e) {
         qCWarning(lcGeo) << "isFromCN error: " << e.what();
-        CacheUtils::saveSelectedRegion(QStringLiteral("OTHER"));
+        StoredChoices::saveSelectedRegion(QStringLiteral("OTHER"));
         co_return false;
     }
 }

@@ -2,14 +2,14 @@
 
 #include "api/Requests.h"
 #include "platform/PackageInfo.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/Log.h"
-#include "utils/VersionCom.h"
+#include "utils/Version.h"
 
 #include <stdexcept>
 
-QCoro::Task<bool> ServerConfig::hasIsHideSoloViewFromServerConfig() {
+QCoro::Task<bool> ServerConfig::isVersionCurrent() {
     const BaseResponse response = co_await CommonRequest::getConfig();
     if (response.code != 0)
         co_return true;
@@ -25,11 +25,11 @@ QCoro::Task<bool> ServerConfig::hasIsHideSoloViewFromServerConfig() {
             throw std::invalid_argument("version entry has no text value");
         const QString serverVersion = toQ(val->get<std::string>());
         const QString appVersion = PackageInfo::version();
-        co_await SpUtil::setData(PrefKeys::version, appVersion);
+        co_await Preferences::setData(PrefKeys::version, appVersion);
         qCDebug(lcApi).noquote() << "version " + serverVersion + " " + appVersion;
         if (serverVersion.isEmpty() || appVersion.isEmpty())
             continue;
-        if (VersionCom::parse(appVersion).compareTo(VersionCom::parse(serverVersion)) < 0)
+        if (Version::parse(appVersion).compareTo(Version::parse(serverVersion)) < 0)
             co_return false;
     }
     co_return true;

@@ -1,11 +1,11 @@
 #include "service/ThemeManager.h"
 
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 
-QCoro::Task<> ThemeManager::_loadThemeMode() {
-    co_await SpUtil::getInstance();
+QCoro::Task<> ThemeManager::loadThemeMode() {
+    co_await Preferences::getInstance();
     m_mode = Dark;
-    co_await SpUtil::setData(PrefKeys::themeMode, int(Dark));
+    co_await Preferences::setData(PrefKeys::themeMode, int(Dark));
     emit changed();
 }

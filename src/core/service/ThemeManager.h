@@ -16,13 +16,13 @@ public:
     Mode mode() const { return m_mode; }
 
     // Runs once when the registry first hands the manager out.
-    void onInit() { _loadThemeMode(); }
+    void onInit() { loadThemeMode(); }
 
 signals:
     void changed();
 
 private:
-    QCoro::Task<> _loadThemeMode();
+    QCoro::Task<> loadThemeMode();
 
     Mode m_mode;
 };

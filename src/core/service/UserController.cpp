@@ -1,16 +1,16 @@
 #include "service/UserController.h"
 
-#include "api/HttpUtils.h"
-#include "api/LogsInterceptors.h"
+#include "api/ApiClient.h"
+#include "api/RequestInterceptor.h"
 #include "api/Requests.h"
 #include "model/Events.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
-#include "storage/DeviceUtil.h"
-#include "storage/SpUtil.h"
+#include "storage/DeviceId.h"
+#include "storage/Preferences.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroSignal>
@@ -41,13 +41,13 @@ QString withoutToken(const LoginInfo& login) {
 UserController::UserController() {
     // The request pipeline asks us for the token at the moment each request leaves, so
     // requests made while we are still starting up already carry the stored one.
-    HttpUtils::getInstance().interceptor().setSession(
+    ApiClient::getInstance().interceptor().setSession(
         {[this] { return authorization; }, [this](const QString& token) { onForcedSignOut(token); }});
     m_refresh.setInterval(kRefreshSeconds * 1000);
-    connect(&m_refresh, &QTimer::timeout, this, [this] { _fetchUserInfo(); });
+    connect(&m_refresh, &QTimer::timeout, this, [this] { fetchUserInfo(); });
 }
 
-UserController::~UserController() { HttpUtils::getInstance().interceptor().setSession({}); }
+UserController::~UserController() { ApiClient::getInstance().interceptor().setSession({}); }
 
 QCoro::Task<UserController*> UserController::init() {
     co_await loadTokenInfo();
@@ -57,7 +57,7 @@ QCoro::Task<UserController*> UserController::init() {
 
 QCoro::Task<> UserController::loadTokenInfo() {
     try {
-        loginInfo = co_await CacheUtils::getLoginInfo();
+        loginInfo = co_await StoredChoices::getLoginInfo();
     } catch (const std::exception& e) {
         // A damaged record must not stop start-up: treat it as no stored login.
         qCWarning(lcSession) << "stored login unreadable, starting signed out:" << e.what();
@@ -66,7 +66,7 @@ QCoro::Task<> UserController::loadTokenInfo() {
     authorization = loginInfo.token;
     isLogin = !authorization.isEmpty();
     if (isLogin)
-        co_await _fetchUserInfo();
+        co_await fetchUserInfo();
     // An e-mail account whose token the credential store did not hand over this time: a device
     // login would replace the stored sign-in for good. The next start tries the store again.
     if (!isLogin && !loginInfo.account.isEmpty() && !loginInfo.is_login_uid && CredentialStore::inMemoryOnly()) {
@@ -77,7 +77,7 @@ QCoro::Task<> UserController::loadTokenInfo() {
     loginByUUID(); // not awaited; does nothing when signed in
 }
 
-QCoro::Task<UserInfo> UserController::_fetchUserInfo() {
+QCoro::Task<UserInfo> UserController::fetchUserInfo() {
     if (!isLogin) {
         userInfo.set(UserInfo{});
         co_return userInfo();
@@ -99,7 +99,7 @@ QCoro::Task<UserInfo> UserController::_fetchUserInfo() {
         co_await stopCoreIfConnected();
         co_await wipePreferences();
         co_await loginByUUID();
-        co_return co_await _fetchUserInfo();
+        co_return co_await fetchUserInfo();
     } else if (response.code == 1400) {
         userInfo.set(UserInfo{});
     }
@@ -108,7 +108,7 @@ QCoro::Task<UserInfo> UserController::_fetchUserInfo() {
 
 QCoro::Task<UserInfo> UserController::getUserInfo(bool forceUpdate) {
     if (!hasUserInfo() || forceUpdate)
-        co_return co_await _fetchUserInfo();
+        co_return co_await fetchUserInfo();
     co_return userInfo();
 }
 
@@ -128,16 +128,16 @@ QCoro::Task<bool> UserController::loginByUUID() {
 }
 
 QCoro::Task<LoginInfo> UserController::deviceLogin() {
-    const QString id = co_await DeviceUtil::getDeviceId();
+    const QString id = co_await DeviceId::getDeviceId();
     if (id.isEmpty())
         co_return LoginInfo{};
     const Json body = {{"account", toStd(id)}, {"account_key", toStd(id)}, {"account_type", "APPLE_UID"}};
     const BaseResponse response = co_await UserRequest::login(body);
-    qCDebug(lcSession).noquote() << "device login" << LogsInterceptors::loggableBody(body) << response.code
+    qCDebug(lcSession).noquote() << "device login" << RequestInterceptor::loggableBody(body) << response.code
                                  << response.messageText();
     if (response.code == 0 || response.code == 1503) {
         try {
-            LoginInfo login = LoginInfo::fromJson2(response.data);
+            LoginInfo login = LoginInfo::fromJson(response.data);
             login.is_login_uid = true;
             co_return login;
         } catch (const std::exception& e) {
@@ -157,12 +157,12 @@ QCoro::Task<bool> UserController::runDeviceLogin() {
 
 QCoro::Task<> UserController::setLogin(LoginInfo login) {
     qCDebug(lcSession).noquote() << "setLogin: " + withoutToken(login);
-    co_await CacheUtils::cacheLoginInfo(login);
+    co_await StoredChoices::cacheLoginInfo(login);
     isLogin = true;
     authorization = login.token;
     loginInfo = login;
     Log::registerSecret(authorization);
-    co_await _fetchUserInfo();
+    co_await fetchUserInfo();
 
     // Every login ends a running connection; the views showing the account refresh.
     QTimer::singleShot(1000, this, [this]() -> void {
@@ -192,11 +192,11 @@ QCoro::Task<> UserController::resetLogin() {
 QCoro::Task<> UserController::wipePreferences() {
     QList<std::pair<QString, QString>> kept;
     for (const QString& key : {PrefKeys::systemProxyPointedService, PrefKeys::coreProcess})
-        if (const QString value = SpUtil::getData<QString>(key, {}); !value.isEmpty())
+        if (const QString value = Preferences::getData<QString>(key, {}); !value.isEmpty())
             kept.append({key, value});
-    co_await SpUtil::clear();
+    co_await Preferences::clear();
     for (const auto& [key, value] : kept)
-        co_await SpUtil::setData(key, value);
+        co_await Preferences::setData(key, value);
 }
 
 void UserController::onForcedSignOut(const QString& requestToken) {
@@ -214,7 +214,7 @@ QCoro::Task<> UserController::limitLogin() {
         co_return;
     }
     m_limitLoginRunning = true;
-    co_await UserRequest::logout(co_await DeviceUtil::getDeviceId());
+    co_await UserRequest::logout(co_await DeviceId::getDeviceId());
     co_await resetLogin();
     if (GlobalService* global = globalService())
         global->eventBus.fire(TipsInfoEvent{});

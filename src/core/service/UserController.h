@@ -49,7 +49,7 @@ signals:
 
 private:
     QCoro::Task<> loadTokenInfo();
-    QCoro::Task<UserInfo> _fetchUserInfo();
+    QCoro::Task<UserInfo> fetchUserInfo();
     QCoro::Task<bool> runDeviceLogin();
     QCoro::Task<> stopCoreIfConnected();
     // Clears the preferences, keeping what start-up repairs a crash from.

@@ -8,7 +8,7 @@ Window {
     id: root
     width: 390
     height: 670
-    color: ColorUtils.bgColor
+    color: Palette.bgColor
     title: Shell.appName
 
     Loader {

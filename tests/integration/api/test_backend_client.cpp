@@ -2,17 +2,17 @@
 #include "TestSupport.h"
 
 #include "api/ApiHostProvider.h"
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "service/UserController.h"
 #include "model/LoginInfo.h"
 #include "model/UserInfo.h"
 #include "platform/PackageInfo.h"
 #include "service/ServerConfig.h"
-#include "storage/CacheUtils.h"
-#include "storage/DeviceUtil.h"
-#include "storage/SpUtil.h"
-#include "utils/CrytoUtils.h"
+#include "storage/StoredChoices.h"
+#include "storage/DeviceId.h"
+#include "storage/Preferences.h"
+#include "utils/ConfigCipher.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,7 +28,7 @@ struct Session {
     QString token;
     QStringList forcedSignOuts;
     Session() {
-        HttpUtils::getInstance().interceptor().setSession(
+        ApiClient::getInstance().interceptor().setSession(
             {[this] { return token; }, [this](const QString& t) { forcedSignOuts << t; }});
     }
 };
@@ -37,12 +37,12 @@ LoginInfo loginOrFail(const Json& body) {
     const BaseResponse r = QCoro::waitFor(UserRequest::login(body));
     if (r.code != 0)
         qWarning() << "login failed" << r.toString();
-    return LoginInfo::fromJson2(r.data);
+    return LoginInfo::fromJson(r.data);
 }
 
 Json emailBody(const QString& email, const QString& password) {
     return Json{{"account", toStd(email)},
-                {"account_key", toStd(CrytoUtils::generateMd5(password))},
+                {"account_key", toStd(ConfigCipher::passwordDigest(password))},
                 {"account_type", "email"},
                 {"code", kCode}};
 }
@@ -63,7 +63,7 @@ private slots:
         Session session;
 
         // device login: a new account first, the same one again later
-        const QString device = QCoro::waitFor(DeviceUtil::getDeviceId());
+        const QString device = QCoro::waitFor(DeviceId::getDeviceId());
         const LoginInfo first = QCoro::waitFor(UserController::deviceLogin());
         QVERIFY(first.is_login_uid);
         QVERIFY(first.is_new);
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(QCoro::waitFor(UserRequest::registerAccount(emailBody("trinity@example.test", "pw"))).code, 0);
 
         // logout ends the session
-        QCOMPARE(QCoro::waitFor(UserRequest::logout(QCoro::waitFor(DeviceUtil::getDeviceId()))).code, 0);
+        QCOMPARE(QCoro::waitFor(UserRequest::logout(QCoro::waitFor(DeviceId::getDeviceId()))).code, 0);
         QVERIFY(QCoro::waitFor(UserRequest::getUserInfo()).code != 0);
         Q_UNUSED(device);
         // the log of the backend never saw secrets
@@ -121,7 +121,7 @@ private slots:
 
         QStringList tokens;
         for (const char* device : {"dev-a", "dev-b", "dev-c"}) {
-            QCoro::waitFor(SpUtil::setData(PrefKeys::deviceId, QString::fromLatin1(device)));
+            QCoro::waitFor(Preferences::setData(PrefKeys::deviceId, QString::fromLatin1(device)));
             tokens << loginOrFail(login).token;
         }
         session.token = tokens[0];
@@ -137,13 +137,13 @@ private slots:
         QVERIFY(backend.started());
         backend.useForClient();
         Session session;
-        QCoro::waitFor(DeviceUtil::getDeviceId());
+        QCoro::waitFor(DeviceId::getDeviceId());
         session.token = QCoro::waitFor(UserController::deviceLogin()).token;
 
         const BaseResponse cfg = QCoro::waitFor(ProxyRequest::getConfigs(
             Json{{"is_from_cn", false}, {"platform", "macos"}, {"is_list_mode", false}}));
         QCOMPARE(cfg.code, 0);
-        const Json config = Json::parse(CrytoUtils::decryptAES(toQ(cfg.data["encrypted"].get<std::string>()),
+        const Json config = Json::parse(ConfigCipher::decryptAES(toQ(cfg.data["encrypted"].get<std::string>()),
                                                                toQ(cfg.data["iv"].get<std::string>()))
                                             .toStdString());
         QVERIFY(config.contains("outbounds"));
@@ -151,10 +151,10 @@ private slots:
 
         // the server names 2.1.0: 2.0.9 must update, 2.1.0 need not; the version is stored for headers
         PackageInfo::setVersionForTests("2.0.9");
-        QVERIFY(!QCoro::waitFor(ServerConfig::hasIsHideSoloViewFromServerConfig()));
-        QCOMPARE(SpUtil::getData<QString>(PrefKeys::version, {}), QStringLiteral("2.0.9"));
+        QVERIFY(!QCoro::waitFor(ServerConfig::isVersionCurrent()));
+        QCOMPARE(Preferences::getData<QString>(PrefKeys::version, {}), QStringLiteral("2.0.9"));
         PackageInfo::setVersionForTests("2.1.0");
-        QVERIFY(QCoro::waitFor(ServerConfig::hasIsHideSoloViewFromServerConfig()));
+        QVERIFY(QCoro::waitFor(ServerConfig::isVersionCurrent()));
         PackageInfo::setVersionForTests(QString());
     }
 
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(backend.started());
         backend.useForClient();
         Session session;
-        QCoro::waitFor(DeviceUtil::getDeviceId());
+        QCoro::waitFor(DeviceId::getDeviceId());
         session.token = QCoro::waitFor(UserController::deviceLogin()).token;
 
         const QList<Product> products = QCoro::waitFor(loadProductData());
@@ -206,7 +206,7 @@ private slots:
 
     void productListFailureIsEmpty() {
         CleanProfile profile;
-        HttpUtils::getInstance("http://127.0.0.1:9/api");
+        ApiClient::getInstance("http://127.0.0.1:9/api");
         QVERIFY(QCoro::waitFor(loadProductData()).isEmpty());
     }
 };

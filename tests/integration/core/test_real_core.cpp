@@ -2,20 +2,20 @@
 // libcore, two ss-server upstreams (HK, JP) carry the traffic, and the macOS tools are the
 // recording fakes. Only loopback addresses are used.
 #include "TestSupport.h"
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "model/Events.h"
 #include "model/LoginInfo.h"
-#include "service/AppStatsController.h"
-#include "service/ClashApiService.h"
+#include "service/TrafficMeter.h"
+#include "service/CoreControlClient.h"
 #include "service/GlobalService.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/CoreConfig.h"
-#include "service/SingBoxServiceMac.h"
+#include "service/SingBoxRunner.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -154,8 +154,8 @@ GlobalService& global() {
 ConnectionController& connection() {
     return Services::find<ConnectionController>();
 }
-SingBoxServiceMac& runner() {
-    return static_cast<SingBoxServiceMac&>(connection().runner());
+SingBoxRunner& runner() {
+    return static_cast<SingBoxRunner&>(connection().runner());
 }
 using State = ConnectionController::State;
 using Failure = ConnectionController::Failure;
@@ -204,12 +204,12 @@ class RealCoreTest : public QObject {
             co_return service;
         });
         QVERIFY(spinUntil([] { return Services::isRegistered<GlobalService>(); }));
-        auto core = std::make_unique<SingBoxServiceMac>();
+        auto core = std::make_unique<SingBoxRunner>();
         QCoro::waitFor(core->init());
         connectionWith(std::move(core));
         Services::find<UserController>().authorization = m_token; // a member of the backend
-        Services::put(std::make_unique<ProxyNodeController>());
-        Services::put(std::make_unique<AppStatsController>());
+        Services::put(std::make_unique<NodeCatalog>());
+        Services::put(std::make_unique<TrafficMeter>());
     }
 
 private slots:
@@ -263,15 +263,15 @@ private slots:
         m_profile = std::make_unique<CleanProfile>();
         QFile::remove(tools() + "/calls.log");
         m_backend->useForClient();
-        QCoro::waitFor(CacheUtils::saveSelectedRegion("OTHER"));
+        QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
         if (m_token.isEmpty()) {
             const Json body = {{"account", "real-core-device"},
                                {"account_key", "real-core-device"},
                                {"account_type", "APPLE_UID"}};
-            m_token = LoginInfo::fromJson2(QCoro::waitFor(UserRequest::login(body)).data).token;
+            m_token = LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(body)).data).token;
             QVERIFY(!m_token.isEmpty());
         }
-        HttpUtils::getInstance().interceptor().setSession({[t = m_token] { return t; }, {}});
+        ApiClient::getInstance().interceptor().setSession({[t = m_token] { return t; }, {}});
         startServices();
     }
 
@@ -301,7 +301,7 @@ private slots:
         const Json config = Json::parse(fileText(runner().workingDir + "/config.json").toStdString());
         QCOMPARE(config["inbounds"], Json::array({coreconfig::replacementInbound()}));
         QCOMPARE(config["experimental"]["clash_api"]["secret"].get<std::string>(),
-                 ClashApiService::secret().toStdString());
+                 CoreControlClient::secret().toStdString());
 
         QCOMPARE(hello("/one"), QStringLiteral("hello /one"));
         QVERIFY(m_hk->connectionsTo(m_web->port()) >= 1);
@@ -319,12 +319,12 @@ private slots:
                  (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
                               "-setsecurewebproxystate\tWi-Fi"}));
         QVERIFY(!fileText(tools() + "/calls.log").contains("killall")); // only our own core ends
-        QCOMPARE(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}), QString());
+        QCOMPARE(Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {}), QString());
     }
 
     // While data flows the speed line moves; the delay test fills the table.
     void speedsAndDelays() {
-        AppStatsController& stats = Services::find<AppStatsController>();
+        TrafficMeter& stats = Services::find<TrafficMeter>();
         stats.start(connection());
         QStringList ups, downs;
         stats.uploadSpeed.listen([&](const QString& v) { ups << v; });
@@ -355,7 +355,7 @@ private slots:
 
         int delayEvents = 0;
         global().eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++delayEvents; });
-        QCoro::waitFor(ClashApiService::urlTest());
+        QCoro::waitFor(CoreControlClient::urlTest());
         QVERIFY(spinUntil([&] { return delayEvents == 1; }));
         QVERIFY2(global().delayMap().contains("JP-auto"),
                  qPrintable(QStringList(global().delayMap().keys()).join(",")));
@@ -398,7 +398,7 @@ private slots:
         Services::clear(); // no stop, no clearing: as after a crash
         QVERIFY(spinUntil([&] { return !alive(pid); }));
         QCOMPARE(proxyChanges().size(), 3);
-        QVERIFY(SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}).contains("Wi-Fi"));
+        QVERIFY(Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {}).contains("Wi-Fi"));
 
         startServices(); // the next start-up
         QVERIFY(spinUntil([&] { return proxyChanges().size() == 6; }));
@@ -406,7 +406,7 @@ private slots:
                  (QStringList{"-setsocksfirewallproxystate\tWi-Fi", "-setwebproxystate\tWi-Fi",
                               "-setsecurewebproxystate\tWi-Fi"}));
         QVERIFY(spinUntil(
-            [] { return SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {}).isEmpty(); }));
+            [] { return Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {}).isEmpty(); }));
         QCOMPARE(connection().state(), State::Stopped);
     }
 };

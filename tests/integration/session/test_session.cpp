@@ -2,7 +2,7 @@
 // token in the credential store, enforces membership and recovers from forced sign-outs.
 #include "TestSupport.h"
 
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "model/Events.h"
 #include "service/AppServices.h"
@@ -10,10 +10,10 @@
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
-#include "storage/SpUtil.h"
-#include "utils/CrytoUtils.h"
+#include "storage/Preferences.h"
+#include "utils/ConfigCipher.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,15 +36,15 @@ QString fileText(const QString& path) {
 // Registers an e-mail account on the backend and signs it in from a device of its own.
 LoginInfo emailLogin(const QString& email, const QString& device) {
     const Json body = {{"account", toStd(email)},
-                       {"account_key", toStd(CrytoUtils::generateMd5("pw"))},
+                       {"account_key", toStd(ConfigCipher::passwordDigest("pw"))},
                        {"account_type", "email"},
                        {"code", "111111"}};
     QCoro::waitFor(UserRequest::sendDeviceCode(Json{{"email", toStd(email)}}));
     QCoro::waitFor(UserRequest::registerAccount(body));
-    QCoro::waitFor(SpUtil::setData(PrefKeys::deviceId, device));
+    QCoro::waitFor(Preferences::setData(PrefKeys::deviceId, device));
     Json login = body;
     login.erase("code");
-    return LoginInfo::fromJson2(QCoro::waitFor(UserRequest::login(login)).data);
+    return LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data);
 }
 
 UserController& session() { return Services::find<UserController>(); }
@@ -81,12 +81,12 @@ private slots:
 
         QVERIFY(spinUntil([] { return session().hasUserInfo(); }, 10000));
         QVERIFY(session().isDeviceAccount());
-        const QString deviceId = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+        const QString deviceId = Preferences::getData<QString>(PrefKeys::deviceId, {});
         QCOMPARE(deviceId.size(), 36);
         QCOMPARE(session().loginInfo.account, deviceId);
 
         // the record without its token in the preferences, the token in the credential store
-        const Json stored = Json::parse(SpUtil::getData<QString>(PrefKeys::tokenInfo, {}).toStdString());
+        const Json stored = Json::parse(Preferences::getData<QString>(PrefKeys::tokenInfo, {}).toStdString());
         QVERIFY(stored["is_login_uid"].get<bool>());
         QVERIFY(!stored.contains("token"));
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), session().authorization);
@@ -97,8 +97,8 @@ private slots:
 
         // the region is decided from the trace endpoint (the backend reports US)
         QVERIFY(!QCoro::waitFor(global().isFromCN()));
-        QVERIFY(spinUntil([] { return !CacheUtils::loadIsFirstSelectedRegion(); }));
-        QCOMPARE(CacheUtils::loadSelectedRegion(), QStringLiteral("OTHER"));
+        QVERIFY(spinUntil([] { return !StoredChoices::loadIsFirstSelectedRegion(); }));
+        QCOMPARE(StoredChoices::loadSelectedRegion(), QStringLiteral("OTHER"));
         QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), 1);
     }
 
@@ -107,10 +107,10 @@ private slots:
         Backend backend({"--fixed-code", "111111"});
         QVERIFY(backend.started());
         backend.useForClient();
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
         LoginInfo login = emailLogin("trinity@example.test", "dev-email");
         QVERIFY(!login.token.isEmpty());
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(login));
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(login));
         const int loginsBefore = countLines(backend.log(), "POST /api/v1/login");
 
         QCoro::waitFor(initAppService());
@@ -127,10 +127,10 @@ private slots:
         Backend backend({"--fixed-code", "111111"});
         QVERIFY(backend.started());
         backend.useForClient();
-        QCoro::waitFor(SpUtil::getInstance());
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(emailLogin("morpheus@example.test", "dev-email")));
+        QCoro::waitFor(Preferences::getInstance());
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(emailLogin("morpheus@example.test", "dev-email")));
         const int loginsBefore = countLines(backend.log(), "POST /api/v1/login");
-        SpUtil::closeForTests();
+        Preferences::closeForTests();
 
         QProcess child; // a process of its own, whose session bus leads nowhere
         auto env = QProcessEnvironment::systemEnvironment();
@@ -150,7 +150,7 @@ private slots:
         Backend backend;
         QVERIFY(backend.started());
         backend.useForClient();
-        QCoro::waitFor(SpUtil::setData(PrefKeys::tokenInfo, QStringLiteral("{\"id\": oops")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::tokenInfo, QStringLiteral("{\"id\": oops")));
         QCoro::waitFor(initAppService());
         QVERIFY(spinUntil([] { return session().isDeviceAccount() && session().hasUserInfo(); }, 10000));
     }
@@ -171,12 +171,12 @@ private slots:
         server.script({ScriptedServer::answer(200, "application/json", R"({"code":0,"data":{"id":"5","is_vip":1}})"),
                        ScriptedServer::answer(200, "application/json",
                                               R"({"code":0,"data":{"id":"5","is_vip":)" + isVip + "}}")});
-        HttpUtils::getInstance(server.base());
-        QCoro::waitFor(SpUtil::getInstance());
+        ApiClient::getInstance(server.base());
+        QCoro::waitFor(Preferences::getInstance());
         LoginInfo stored;
         stored.token = "tok-member-check-0001";
         stored.is_login_uid = true;
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(stored));
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(stored));
 
         auto* user = QCoro::waitFor(Services::putAsync<UserController>([]() -> QCoro::Task<std::unique_ptr<UserController>> {
             auto c = std::make_unique<UserController>();
@@ -200,9 +200,9 @@ private slots:
         backend.useForClient();
         QCoro::waitFor(initAppService());
         QVERIFY(spinUntil([] { return session().hasUserInfo(); }, 10000));
-        const QString oldDevice = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+        const QString oldDevice = Preferences::getData<QString>(PrefKeys::deviceId, {});
         const QString oldId = *session().userInfo().id;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::lan, QStringLiteral("vi")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::lan, QStringLiteral("vi")));
 
         // the account is deleted behind the client's back
         QNetworkAccessManager nam;
@@ -214,9 +214,9 @@ private slots:
 
         QCoro::waitFor(session().getUserInfo(true));
         QVERIFY(spinUntil([&] { return session().hasUserInfo() && *session().userInfo().id != oldId; }, 10000));
-        const QString newDevice = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+        const QString newDevice = Preferences::getData<QString>(PrefKeys::deviceId, {});
         QVERIFY(!newDevice.isEmpty() && newDevice != oldDevice);
-        QCOMPARE(SpUtil::getData<QString>(PrefKeys::lan, {}), QString());
+        QCOMPARE(Preferences::getData<QString>(PrefKeys::lan, {}), QString());
         QVERIFY(session().isDeviceAccount());
     }
 
@@ -226,23 +226,23 @@ private slots:
         Backend backend({"--fixed-code", "111111", "--device-limit", "1", "--trial-minutes", "60"});
         QVERIFY(backend.started());
         backend.useForClient();
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
         const LoginInfo mine = emailLogin("neo@example.test", "dev-mine");
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(mine));
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(mine));
         QCoro::waitFor(initAppService());
         QVERIFY(session().isEmailAccount());
         ConnectionController& connection = Services::find<ConnectionController>();
         QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")), ConnectionController::Failure::None);
         // what a crash would be repaired from survives the sign-out's wipe of the preferences
-        QCoro::waitFor(SpUtil::setData(PrefKeys::systemProxyPointedService, QStringLiteral("{\"service\":\"Wi-Fi\"}")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::systemProxyPointedService, QStringLiteral("{\"service\":\"Wi-Fi\"}")));
         int tips = 0;
         global().eventBus.on<TipsInfoEvent>([&](const TipsInfoEvent&) { ++tips; });
 
         // another device signs in to the same account and pushes this one out
         {
-            const QString myDevice = SpUtil::getData<QString>(PrefKeys::deviceId, {});
+            const QString myDevice = Preferences::getData<QString>(PrefKeys::deviceId, {});
             emailLogin("neo@example.test", "dev-other");
-            QCoro::waitFor(SpUtil::setData(PrefKeys::deviceId, myDevice));
+            QCoro::waitFor(Preferences::setData(PrefKeys::deviceId, myDevice));
         }
         const QString log0 = backend.log();
         const int logouts0 = countLines(log0, "/api/v1/auth/logout/");
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(countLines(log1, "POST /api/v1/login") - logins0, 1);
         QVERIFY(runnerLog().calls.contains("stop"));
         QVERIFY(!connection.isConnected());
-        QCOMPARE(SpUtil::getData<QString>(PrefKeys::systemProxyPointedService, {}), QStringLiteral("{\"service\":\"Wi-Fi\"}"));
+        QCOMPARE(Preferences::getData<QString>(PrefKeys::systemProxyPointedService, {}), QStringLiteral("{\"service\":\"Wi-Fi\"}"));
         QCOMPARE(tips, 1);
     }
 
@@ -272,7 +272,7 @@ private slots:
         Backend backend;
         QVERIFY(backend.started());
         backend.useForClient();
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
         auto& g = Services::put(std::make_unique<GlobalService>());
         Q_UNUSED(g);
         UserController user;

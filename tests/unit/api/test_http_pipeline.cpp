@@ -3,11 +3,11 @@
 #include "TestSupport.h"
 
 #include "api/ApiHostProvider.h"
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "service/LoadingOverlay.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -139,7 +139,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({answer});
-        HttpUtils& http = HttpUtils::getInstance(server.base());
+        ApiClient& http = ApiClient::getInstance(server.base());
         QSignalSpy dismissed(&LoadingOverlay::instance(), &LoadingOverlay::dismissRequested);
         const BaseResponse r = QCoro::waitFor(method == "GET" ? http.get("/x") : http.post("/x", Json{{"a", 1}}));
         QCOMPARE(r.code, code);
@@ -152,7 +152,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({textAnswer(502, "first failure text"), textAnswer(503, "<html>")});
-        HttpUtils& http = HttpUtils::getInstance(server.base());
+        ApiClient& http = ApiClient::getInstance(server.base());
         QCOMPARE(QCoro::waitFor(http.post("/a")).messageText(), QStringLiteral("first failure text"));
         QVERIFY(!QCoro::waitFor(http.get("/b")).message.has_value());
     }
@@ -161,13 +161,13 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({std::nullopt});
-        HttpUtils& http = HttpUtils::getInstance(server.base());
+        ApiClient& http = ApiClient::getInstance(server.base());
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QElapsedTimer t;
         t.start();
         const BaseResponse r = QCoro::waitFor(http.get("/slow"));
         QCOMPARE(r.code, 99999);
-        QVERIFY2(t.elapsed() >= HttpUtils::kTimeoutMs - 100, qPrintable(QString::number(t.elapsed()) + r.messageText()));
+        QVERIFY2(t.elapsed() >= ApiClient::kTimeoutMs - 100, qPrintable(QString::number(t.elapsed()) + r.messageText()));
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(toasts[0][1].toString(), QStringLiteral("Network error, please try again"));
 
@@ -179,7 +179,7 @@ private slots:
 
     void unreachableServerFails() {
         CleanProfile profile;
-        HttpUtils& http = HttpUtils::getInstance("http://127.0.0.1:9/api");
+        ApiClient& http = ApiClient::getInstance("http://127.0.0.1:9/api");
         QCOMPARE(QCoro::waitFor(http.post("/v1/login", Json{{"a", 1}})).code, 99999);
     }
 
@@ -188,7 +188,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({jsonAnswer(200, R"({"code":1507,"message":"too many devices"})")});
-        HttpUtils& http = HttpUtils::getInstance(server.base());
+        ApiClient& http = ApiClient::getInstance(server.base());
         QStringList signedOut;
         http.interceptor().setSession({[] { return QStringLiteral("tok-abcdef123456"); },
                                        [&](const QString& token) { signedOut << token; }});
@@ -200,7 +200,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({jsonAnswer(200, R"({"code":0})")});
-        HttpUtils& http = HttpUtils::getInstance(server.base() + "/api");
+        ApiClient& http = ApiClient::getInstance(server.base() + "/api");
         QString token;
         http.interceptor().setSession({[&] { return token; }, {}});
 
@@ -215,14 +215,14 @@ private slots:
         QVERIFY(first.endsWith(R"({"account":"a","platform":"MacOS"})"));
 
         // later: the identifier made in the meantime, the token, the version and the language
-        QVERIFY(spinUntil([] { return !SpUtil::getData<QString>(PrefKeys::deviceId, {}).isEmpty(); }));
-        QCoro::waitFor(SpUtil::setData(PrefKeys::lan, QStringLiteral("ru")));
-        QCoro::waitFor(SpUtil::setData(PrefKeys::version, QStringLiteral("1.0.0")));
+        QVERIFY(spinUntil([] { return !Preferences::getData<QString>(PrefKeys::deviceId, {}).isEmpty(); }));
+        QCoro::waitFor(Preferences::setData(PrefKeys::lan, QStringLiteral("ru")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::version, QStringLiteral("1.0.0")));
         token = "tok-0123456789abcdef";
         QCoro::waitFor(UserRequest::getUserInfo());
         const QByteArray later = server.requests().last();
         QCOMPARE(header(later, "Authorization"), QByteArray("tok-0123456789abcdef"));
-        QCOMPARE(header(later, "X-Device-Id"), SpUtil::getData<QString>(PrefKeys::deviceId, {}).toUtf8());
+        QCOMPARE(header(later, "X-Device-Id"), Preferences::getData<QString>(PrefKeys::deviceId, {}).toUtf8());
         QCOMPARE(header(later, "Content-Language"), QByteArray("ru"));
         QCOMPARE(header(later, "Cookie"), QByteArray("i18n=ru; dark_mode=1"));
         QCOMPARE(header(later, "X-CLIENT-PLATFORM"), QByteArray("MacOS"));
@@ -243,7 +243,7 @@ private slots:
         LogCapture log;
         ScriptedServer server;
         server.script({jsonAnswer(200, R"({"code":0})")});
-        HttpUtils& http = HttpUtils::getInstance(server.base());
+        ApiClient& http = ApiClient::getInstance(server.base());
         http.interceptor().setSession({[] { return QStringLiteral("tok-never-logged-42"); }, {}});
         QCoro::waitFor(UserRequest::registerAccount(
             Json{{"account", "a@b.c"}, {"account_key", "digest-never-logged"}, {"code", "424242"}}));
@@ -283,7 +283,7 @@ private slots:
         const QString expected = fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
                                           : QStringLiteral("https://default.example.test/api");
         QCOMPARE(host, expected);
-        QCOMPARE(HttpUtils::getInstance().baseUrl(), expected);
+        QCOMPARE(ApiClient::getInstance().baseUrl(), expected);
         QVERIFY(log.contains("local host : " + expected));
         // a second call makes no request
         const int requests = int(server.requests().size());
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(host, QStringLiteral("https://api.example.test/api"));
 
         server.script({jsonAnswer(200, R"({"code":0,"message":"ok"})")});
-        const BaseResponse r = QCoro::waitFor(HttpUtils::getInstance(base + "/api").get("/v1/x"));
+        const BaseResponse r = QCoro::waitFor(ApiClient::getInstance(base + "/api").get("/v1/x"));
         QCOMPARE(r.code, 0);
         QCOMPARE(server.requests().size(), 2);
         // the origin form of the request line: nothing came through a proxy

@@ -6,9 +6,9 @@
 #include "model/RegionModel.h"
 #include "model/Shop.h"
 #include "model/UserInfo.h"
-#include "utils/CrytoUtils.h"
+#include "utils/ConfigCipher.h"
 #include "utils/Dates.h"
-#include "utils/VersionCom.h"
+#include "utils/Version.h"
 
 #include <ctime>
 
@@ -29,11 +29,11 @@ private slots:
     void versionParsing() {
         QFETCH(QString, text);
         QFETCH(QString, parsed);
-        QCOMPARE(VersionCom::parse(text).toString(), parsed);
+        QCOMPARE(Version::parse(text).toString(), parsed);
     }
 
     void versionOrdering() {
-        auto cmp = [](const char* a, const char* b) { return VersionCom::parse(a).compareTo(VersionCom::parse(b)); };
+        auto cmp = [](const char* a, const char* b) { return Version::parse(a).compareTo(Version::parse(b)); };
         QVERIFY(cmp("1.10.0", "1.9.9") > 0);
         QVERIFY(cmp("2.0.9", "2.1.0") < 0);
         QCOMPARE(cmp("2.1.0", "2.1.0+7"), 0);
@@ -59,7 +59,7 @@ private slots:
     void md5Vectors() {
         QFETCH(QString, text);
         QFETCH(QString, digest);
-        QCOMPARE(CrytoUtils::generateMd5(text), digest);
+        QCOMPARE(ConfigCipher::passwordDigest(text), digest);
     }
 
     void envelopeRules() {
@@ -76,7 +76,7 @@ private slots:
     }
 
     void loginRecordDefaultsAndRoundTrip() {
-        const LoginInfo fresh = LoginInfo::fromJson2(Json::parse(
+        const LoginInfo fresh = LoginInfo::fromJson(Json::parse(
             R"({"id":"1","username":"neo","token":"t","is_new":true,"expiration_at":"2030-01-01T00:00:00Z"})"));
         QCOMPARE(fresh.status, 1);
         QCOMPARE(fresh.device_count, 2);
@@ -89,11 +89,11 @@ private slots:
             keys << toQ(it.key());
         QCOMPARE(keys, (QStringList{"id", "nickname", "account", "is_vip", "expiration_at", "status", "create_at",
                                     "token", "is_login_uid", "device_count", "is_only_phone", "uuid"}));
-        const LoginInfo back = LoginInfo::fromJson2(stored);
+        const LoginInfo back = LoginInfo::fromJson(stored);
         QCOMPARE(back.username, QString()); // written as "nickname", read from "username"
         QVERIFY(!back.is_new);
         QCOMPARE(back.expiration_at, fresh.expiration_at);
-        QVERIFY_THROWS_EXCEPTION(std::exception, LoginInfo::fromJson2(Json::parse(R"({"account":42})")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, LoginInfo::fromJson(Json::parse(R"({"account":42})")));
     }
 
     void profileKeepsNullsAndZones() {

@@ -5,10 +5,10 @@
 
 #include "TestSupport.h"
 #include "api/ApiHostProvider.h"
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "utils/Json.h"
 #include "utils/Settings.h"
 
@@ -71,10 +71,10 @@ inline QByteArray sampleConfig(const QStringList& members = {"ALL-auto", "HK-aut
 // the country decision answers at once and the configuration lives under "current_config-2".
 inline void useBackend(const QString& base) {
     qputenv("ORVANE_API_BASE", base.toUtf8());
-    HttpUtils::resetForTests();
+    ApiClient::resetForTests();
     ApiHostProvider::resetForTests();
-    HttpUtils::getInstance(base);
-    QCoro::waitFor(CacheUtils::saveSelectedRegion("OTHER"));
+    ApiClient::getInstance(base);
+    QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
 }
 
 inline GlobalService& registerGlobal() {

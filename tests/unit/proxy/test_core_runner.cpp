@@ -3,12 +3,12 @@
 // rights, names that try to break out of the quoting, the crash record, and the core process
 // lifecycle with a stand-in core.
 #include "ProxyFixtures.h"
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/CoreConfig.h"
-#include "service/SingBoxServiceMac.h"
-#include "storage/SpUtil.h"
+#include "service/SingBoxRunner.h"
+#include "storage/Preferences.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -67,7 +67,7 @@ QList<QStringList> adminClearCalls(const QString& service) {
 }
 
 QString pointedRecord() {
-    return SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {});
+    return Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {});
 }
 
 QByteArray helloAnswer() {
@@ -86,8 +86,8 @@ struct World {
     }
 };
 
-std::unique_ptr<SingBoxServiceMac> readyRunner() {
-    auto runner = std::make_unique<SingBoxServiceMac>();
+std::unique_ptr<SingBoxRunner> readyRunner() {
+    auto runner = std::make_unique<SingBoxRunner>();
     QCoro::waitFor(runner->init());
     return runner;
 }
@@ -105,16 +105,16 @@ struct CoreWorld : World {
                 return QByteArray("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
             return helloAnswer();
         });
-        ClashApiService::setBaseUrlForTests(control.base());
-        SingBoxServiceMac::setApplicationDirForTests(kFakeCoreDir);
-        Services::put(std::make_unique<ProxyNodeController>());
+        CoreControlClient::setBaseUrlForTests(control.base());
+        SingBoxRunner::setApplicationDirForTests(kFakeCoreDir);
+        Services::put(std::make_unique<NodeCatalog>());
         for (const char* v :
              {"FAKE_CORE_SECONDS", "FAKE_CORE_EXIT", "FAKE_CORE_TERM_DELAY", "FAKE_CORE_TERM_EXIT"})
             qunsetenv(v);
     }
     ~CoreWorld() {
-        ClashApiService::setBaseUrlForTests({});
-        SingBoxServiceMac::setApplicationDirForTests({});
+        CoreControlClient::setBaseUrlForTests({});
+        SingBoxRunner::setApplicationDirForTests({});
     }
     QStringList coreRuns() const {
         QFile f(dir() + "/core-runs.log");
@@ -158,8 +158,8 @@ private slots:
             world.file("route.txt", route);
         if (!services.isEmpty())
             world.file("services.txt", services);
-        SingBoxServiceMac runner;
-        QCOMPARE(QCoro::waitFor(runner._detectActiveService()), service);
+        SingBoxRunner runner;
+        QCOMPARE(QCoro::waitFor(runner.detectActiveService()), service);
     }
 
     // Direct changes when networksetup allows them; the record of the pointed service lives
@@ -260,7 +260,7 @@ private slots:
         gone.start("true");
         QVERIFY(gone.waitForFinished());
         const QVariant record = QStringLiteral("{\"service\":\"USB LAN\",\"pid\":%1}").arg(gone.processId());
-        QCoro::waitFor(SpUtil::setData(SingBoxServiceMac::kPointedServiceKey, record));
+        QCoro::waitFor(Preferences::setData(SingBoxRunner::kPointedServiceKey, record));
         QProcess survivor; // an earlier session's core that outlived its client
         QTemporaryDir bin;
         QVERIFY(QFile::copy("/bin/sleep", bin.path() + "/libcore"));
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(proxyChanges(world.dir()), clearCalls("direct", "USB LAN"));
         QCOMPARE(pointedRecord(), QString());
 
-        QCoro::waitFor(SpUtil::setData(SingBoxServiceMac::kPointedServiceKey, liveRecord));
+        QCoro::waitFor(Preferences::setData(SingBoxRunner::kPointedServiceKey, liveRecord));
         readyRunner();
         QCOMPARE(proxyChanges(world.dir()).size(), 3);
         QCOMPARE(pointedRecord(), liveRecord.toString());
@@ -286,8 +286,8 @@ private slots:
         World world;
         qputenv("ORVANE_NETWORKSETUP_PATH", "/nonexistent/networksetup");
         const QVariant record = QStringLiteral("{\"service\":\"Wi-Fi\",\"pid\":0}");
-        QCoro::waitFor(SpUtil::setData(SingBoxServiceMac::kPointedServiceKey, record));
-        SingBoxServiceMac runner;
+        QCoro::waitFor(Preferences::setData(SingBoxRunner::kPointedServiceKey, record));
+        SingBoxRunner runner;
         LogCapture log;
         QCOMPARE(QCoro::waitFor(caught(runner.init())), std::nullopt);
         QVERIFY(log.contains("Failed to clear the proxy left by the last session: "));
@@ -309,13 +309,13 @@ private slots:
         qputenv("FAKE_CORE_SECONDS", "1");
         qputenv("FAKE_CORE_EXIT", QByteArray::number(exitCode));
         ConnectionController& connection = connectionWith(readyRunner());
-        auto& runner = static_cast<SingBoxServiceMac&>(connection.runner());
+        auto& runner = static_cast<SingBoxRunner&>(connection.runner());
         QSignalSpy lost(&connection, &ConnectionController::connectionLost);
         QCOMPARE(QCoro::waitFor(connection.switchTo("HK-auto", "HK")), ConnectionController::Failure::None);
         QCOMPARE(connection.state(), ConnectionController::State::Started);
         QVERIFY(runner.process);
         const qint64 pid = runner.process->processId();
-        QVERIFY(SpUtil::getData<QString>(PrefKeys::coreProcess, {}).contains(QString::number(pid)));
+        QVERIFY(Preferences::getData<QString>(PrefKeys::coreProcess, {}).contains(QString::number(pid)));
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFileInfo(runner.workingDir).permissions() & others, QFileDevice::Permissions()); // user-only
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(lost.size(), 1);
         QCOMPARE(proxyChanges(world.dir()).mid(3), clearCalls("direct", "Wi-Fi"));
         QCOMPARE(pointedRecord(), QString());
-        QVERIFY(spinUntil([] { return SpUtil::getData<QString>(PrefKeys::coreProcess, {}).isEmpty(); }));
+        QVERIFY(spinUntil([] { return Preferences::getData<QString>(PrefKeys::coreProcess, {}).isEmpty(); }));
     }
 
     // A core that dies on its configuration fails the start before the proxy is touched.
@@ -350,8 +350,8 @@ private slots:
         qputenv("FAKE_CORE_EXIT", "1");
         auto runner = readyRunner();
         LogCapture log;
-        QSignalSpy exits(runner.get(), &CoreService::coreExited);
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreService::StartResult::CoreExited);
+        QSignalSpy exits(runner.get(), &CoreRunner::coreExited);
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::CoreExited);
         QVERIFY(log.contains("Failed to start libcore process: "));
         QVERIFY(!runner->process);
         spin(200);
@@ -365,10 +365,10 @@ private slots:
         qputenv("FAKE_CORE_TERM_DELAY", "0.5");
         qputenv("FAKE_CORE_TERM_EXIT", "3");
         auto runner = readyRunner();
-        QSignalSpy exits(runner.get(), &CoreService::coreExited);
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreService::StartResult::Started);
+        QSignalSpy exits(runner.get(), &CoreRunner::coreExited);
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
         QVERIFY(QCoro::waitFor(runner->stop()));
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreService::StartResult::Started);
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
         QProcess* newer = runner->process;
         QVERIFY(newer);
         const int changes = int(proxyChanges(world.dir()).size());
@@ -382,20 +382,20 @@ private slots:
     void startFailuresShowTheirMessage_data() {
         QTest::addColumn<bool>("withConfiguration");
         QTest::addColumn<QString>("toast");
-        QTest::addColumn<CoreService::StartResult>("result");
-        QTest::newRow("no configuration") << false << "当前没有节点" << CoreService::StartResult::NoConfiguration;
-        QTest::newRow("no executable") << true << "找不到核心组件" << CoreService::StartResult::CoreMissing;
+        QTest::addColumn<CoreRunner::StartResult>("result");
+        QTest::newRow("no configuration") << false << "当前没有节点" << CoreRunner::StartResult::NoConfiguration;
+        QTest::newRow("no executable") << true << "找不到核心组件" << CoreRunner::StartResult::CoreMissing;
     }
 
     void startFailuresShowTheirMessage() {
         QFETCH(bool, withConfiguration);
         QFETCH(QString, toast);
-        QFETCH(CoreService::StartResult, result);
+        QFETCH(CoreRunner::StartResult, result);
         CoreWorld world;
         if (!withConfiguration)
             world.backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         QTemporaryDir emptyApp;
-        SingBoxServiceMac::setApplicationDirForTests(emptyApp.path());
+        SingBoxRunner::setApplicationDirForTests(emptyApp.path());
         auto runner = readyRunner();
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QCOMPARE(QCoro::waitFor(runner->start()), result);
@@ -425,19 +425,19 @@ private slots:
         const QString running = (fromOurDirectory ? ourDir.path() : elsewhere.path()) + "/libcore";
         QVERIFY(QFile::copy("/bin/sleep", running));
         QVERIFY(QFile::copy("/bin/sleep", ourDir.path() + "/libcore") || fromOurDirectory);
-        SingBoxServiceMac::setApplicationDirForTests(ourDir.path());
+        SingBoxRunner::setApplicationDirForTests(ourDir.path());
         QProcess leftover;
         leftover.start(running, {"30"});
         QVERIFY(leftover.waitForStarted());
         Json record = Json::object();
         record["pid"] = leftover.processId();
         record["executable"] = (recordNamesIt ? ourDir.path() + "/libcore" : QStringLiteral("/usr/bin/other")).toStdString();
-        QCoro::waitFor(SpUtil::setData(PrefKeys::coreProcess, QString::fromStdString(record.dump())));
+        QCoro::waitFor(Preferences::setData(PrefKeys::coreProcess, QString::fromStdString(record.dump())));
 
         readyRunner(); // start-up
         QCOMPARE(leftover.state() == QProcess::NotRunning || leftover.waitForFinished(ended ? 10000 : 300), ended);
-        QCOMPARE(SpUtil::getData<QString>(PrefKeys::coreProcess, {}), QString());
-        SingBoxServiceMac::setApplicationDirForTests({});
+        QCOMPARE(Preferences::getData<QString>(PrefKeys::coreProcess, {}), QString());
+        SingBoxRunner::setApplicationDirForTests({});
         leftover.kill();
         leftover.waitForFinished();
     }

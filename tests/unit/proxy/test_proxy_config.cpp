@@ -3,10 +3,10 @@
 #include "ProxyFixtures.h"
 #include "model/ProxyNode.h"
 #include "service/LoadingOverlay.h"
-#include "service/ProxyNodeController.h"
-#include "storage/SpUtil.h"
+#include "service/NodeCatalog.h"
+#include "storage/Preferences.h"
 #include "utils/CountryHelper.h"
-#include "utils/CrytoUtils.h"
+#include "utils/ConfigCipher.h"
 
 #include <QSignalSpy>
 
@@ -80,10 +80,10 @@ private slots:
         QFETCH(QString, iv);
         QFETCH(QString, plain);
         if (plain.isNull()) {
-            QVERIFY_THROWS_EXCEPTION(std::runtime_error, CrytoUtils::decryptAES(cipher, iv));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, ConfigCipher::decryptAES(cipher, iv));
             return;
         }
-        QCOMPARE(CrytoUtils::decryptAES(cipher, iv), plain);
+        QCOMPARE(ConfigCipher::decryptAES(cipher, iv), plain);
     }
 
     // Compact, members in their order, and every "13564" moved, wherever it stands.
@@ -93,11 +93,11 @@ private slots:
             "experimental": {"clash_api": {"external_controller": "127.0.0.1:13564"}},
             "name": "中文"
         })");
-        QCOMPARE(ProxyNodeController::prepareConfig(plain),
+        QCOMPARE(NodeCatalog::prepareConfig(plain),
                  QStringLiteral(R"({"z":1,"a":{"password":"pw-33564-x","server_port":33564},)"
                                 R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:33564"}},)"
                                 R"("name":"中文"})"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, ProxyNodeController::prepareConfig("{not json"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, NodeCatalog::prepareConfig("{not json"));
     }
 
     // Configurations are walked as text for speed; the walk must judge exactly as the parser.
@@ -217,7 +217,7 @@ private slots:
     void selectorMembersAreExtracted() {
         QFETCH(QString, config);
         QFETCH(QStringList, tags);
-        QCOMPARE(toolTexts(ProxyNodeController::_extractSelectOutbounds(config)), tags);
+        QCOMPARE(toolTexts(NodeCatalog::selectorMembers(config)), tags);
     }
 
     void regionsAreFilteredAndRanked_data() {
@@ -243,13 +243,13 @@ private slots:
         Json tags = Json::array();
         for (const QString& m : members)
             tags.push_back(m.toStdString());
-        QCOMPARE(ProxyNodeController::_sortRegions(ProxyNodeController::_filterRegionOutbounds(tags)),
+        QCOMPARE(NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(tags)),
                  sorted);
     }
 
     void nodesCarryPositionChineseTitleAndCode() {
         const QList<ProxyNode> nodes =
-            ProxyNodeController::nodesFor({"HK-auto", "JP-auto", "SG-auto", "XX-01"});
+            NodeCatalog::nodesFor({"HK-auto", "JP-auto", "SG-auto", "XX-01"});
         QCOMPARE(nodes.size(), 4);
         const QStringList titles = {"中国香港", "日本", "新加坡", "XX"};
         for (int i = 0; i < 4; ++i) {
@@ -282,13 +282,13 @@ private slots:
         backend.script({configAnswer(sampleConfig())});
         useBackend(backend.base());
         registerGlobal();
-        ProxyNodeController controller; // its own background fetch runs too
-        const QString config = QCoro::waitFor(controller.generatorGlobalPerConfigV2());
+        NodeCatalog controller; // its own background fetch runs too
+        const QString config = QCoro::waitFor(controller.fetchConfiguration());
         QVERIFY(config.contains("\"external_controller\":\"0.0.0.0:33564\""));
         QVERIFY(!config.contains("13564"));
         QVERIFY(!config.contains('\n'));
-        QCOMPARE(CacheUtils::getCurrentConfig(false), config);
-        QCOMPARE(CacheUtils::getCurrentConfig(true), QString());
+        QCOMPARE(StoredChoices::getCurrentConfig(false), config);
+        QCOMPARE(StoredChoices::getCurrentConfig(true), QString());
 
         const QByteArray request = backend.requests().last();
         const Json body = Json::parse(request.mid(request.indexOf("\r\n\r\n") + 4).toStdString());
@@ -322,14 +322,14 @@ private slots:
         backend.script({answer});
         useBackend(backend.base());
         registerGlobal();
-        ProxyNodeController controller;
+        NodeCatalog controller;
         QString result = QStringLiteral("untouched");
         const auto error = QCoro::waitFor(
-            caught([&]() -> QCoro::Task<> { result = co_await controller.generatorGlobalPerConfigV2(); }()));
+            caught([&]() -> QCoro::Task<> { result = co_await controller.fetchConfiguration(); }()));
         QCOMPARE(error.has_value(), throws);
         if (!throws)
             QCOMPARE(result, QString());
-        QCOMPARE(CacheUtils::getCurrentConfig(false), QString());
+        QCOMPARE(StoredChoices::getCurrentConfig(false), QString());
     }
 
     void nodeListFromTheCachedConfiguration() {
@@ -338,14 +338,14 @@ private slots:
         backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         useBackend(backend.base());
         registerGlobal();
-        ProxyNodeController controller;
+        NodeCatalog controller;
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
-        QCoro::waitFor(CacheUtils::setCurrentConfig(
+        QCoro::waitFor(StoredChoices::setCurrentConfig(
             false, QString::fromUtf8(sampleConfig(
                        {"direct", "ALL-auto", "JP-auto", "HK-auto", "auto", "XX-01", "SG-auto"}))));
         LogCapture log;
 
-        const QList<ProxyNode> nodes = QCoro::waitFor(controller.fetchProxyInfoV2());
+        const QList<ProxyNode> nodes = QCoro::waitFor(controller.nodes());
         QCOMPARE(nodes.size(), 4);
         QCOMPARE(nodes[0].source, QStringLiteral("HK"));
         QCOMPARE(nodes[3].title, QStringLiteral("XX"));
@@ -363,11 +363,11 @@ private slots:
         backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         useBackend(backend.base());
         registerGlobal();
-        ProxyNodeController controller;
-        QCoro::waitFor(CacheUtils::setCurrentConfig(
+        NodeCatalog controller;
+        QCoro::waitFor(StoredChoices::setCurrentConfig(
             false, R"({"outbounds":[{"type":"selector","tag":"proxy","outbounds":["HK-auto"]}]})"));
         LogCapture log;
-        const QList<ProxyNode> nodes = QCoro::waitFor(controller.fetchProxyInfoV2());
+        const QList<ProxyNode> nodes = QCoro::waitFor(controller.nodes());
         QCOMPARE(nodes.size(), 14);
         QCOMPARE(nodes.first().source, QStringLiteral("TW"));
         QCOMPARE(nodes.first().title, QStringLiteral("中国台湾"));
@@ -381,9 +381,9 @@ private slots:
         backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         useBackend(backend.base());
         registerGlobal();
-        ProxyNodeController controller;
+        NodeCatalog controller;
         ToastSpy toasts;
-        QVERIFY(QCoro::waitFor(controller.fetchProxyInfoV2()).isEmpty());
+        QVERIFY(QCoro::waitFor(controller.nodes()).isEmpty());
         QCOMPARE(toasts.texts(), QStringList{"Start Failed, Try Again"});
     }
 
@@ -394,10 +394,10 @@ private slots:
         backend.script({envelopeAnswer(R"({"code":0,"message":"ok","data":{"encrypted":"x"}})")});
         useBackend(backend.base());
         registerGlobal();
-        ProxyNodeController controller;
+        NodeCatalog controller;
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
         ToastSpy toasts;
-        QVERIFY(QCoro::waitFor(controller.fetchProxyInfoV2()).isEmpty());
+        QVERIFY(QCoro::waitFor(controller.nodes()).isEmpty());
         QCOMPARE(configRequests(backend), 1 + 4);
         QCOMPARE(toasts.texts(), QStringList{"Net Error, Try Again"});
     }

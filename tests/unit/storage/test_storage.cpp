@@ -3,10 +3,10 @@
 // bus with an unlocked keyring.
 #include "TestSupport.h"
 
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
-#include "storage/DeviceUtil.h"
-#include "storage/SpUtil.h"
+#include "storage/DeviceId.h"
+#include "storage/Preferences.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -27,14 +27,14 @@ QString fileText(const QString& path) {
 
 // In probe mode the binary prints how a fresh process reads the preferences back.
 int probe() {
-    QCoro::waitFor(SpUtil::getInstance());
+    QCoro::waitFor(Preferences::getInstance());
     QTextStream out(stdout);
-    out << "bool=" << (SpUtil::getData<bool>(PrefKeys::welcomeDialogShown, false) ? "true" : "false") << "\n";
-    out << "optbool=" << (SpUtil::getData<std::optional<bool>>(PrefKeys::hasRated, std::nullopt).value_or(true) ? "true" : "false") << "\n";
-    out << "int=" << SpUtil::getData<int>(PrefKeys::userConsentAccepted, 0) << "\n";
-    out << "first=" << (CacheUtils::loadIsFirstSelectedRegion() ? "true" : "false") << "\n";
-    out << "region=" << CacheUtils::loadSelectedRegion() << "\n";
-    out << "proxy=" << CacheUtils::getCurrentProxyShowName() << "\n";
+    out << "bool=" << (Preferences::getData<bool>(PrefKeys::welcomeDialogShown, false) ? "true" : "false") << "\n";
+    out << "optbool=" << (Preferences::getData<std::optional<bool>>(PrefKeys::hasRated, std::nullopt).value_or(true) ? "true" : "false") << "\n";
+    out << "int=" << Preferences::getData<int>(PrefKeys::userConsentAccepted, 0) << "\n";
+    out << "first=" << (StoredChoices::loadIsFirstSelectedRegion() ? "true" : "false") << "\n";
+    out << "region=" << StoredChoices::loadSelectedRegion() << "\n";
+    out << "proxy=" << StoredChoices::getCurrentProxyShowName() << "\n";
     return 0;
 }
 
@@ -44,8 +44,8 @@ int probeWithoutKeyring() {
     LoginInfo login;
     login.account = "offline-device";
     login.token = "tok-memory-only-777777";
-    const bool stored = QCoro::waitFor(CacheUtils::cacheLoginInfo(login));
-    const LoginInfo back = QCoro::waitFor(CacheUtils::getLoginInfo());
+    const bool stored = QCoro::waitFor(StoredChoices::cacheLoginInfo(login));
+    const LoginInfo back = QCoro::waitFor(StoredChoices::getLoginInfo());
     QCoro::waitFor(CredentialStore::writeToken("tok-memory-only-888888"));
     QTextStream out(stdout);
     out << "stored=" << stored << "\n";
@@ -162,8 +162,8 @@ private slots:
         LoginInfo login;
         login.account = "silent-device";
         login.token = "tok-silent-login-0003";
-        QVERIFY(!QCoro::waitFor(CacheUtils::cacheLoginInfo(login)));
-        QCOMPARE(QCoro::waitFor(CacheUtils::getLoginInfo()).token, login.token);
+        QVERIFY(!QCoro::waitFor(StoredChoices::cacheLoginInfo(login)));
+        QCOMPARE(QCoro::waitFor(StoredChoices::getLoginInfo()).token, login.token);
         QCOMPARE(store.heldCalls(), held);
 
         // The store's late answer reaches the abandoned job, which must still be there to
@@ -192,40 +192,40 @@ class StorageTest : public QObject {
 private slots:
     void readsBeforeOpenAnswerDefaults() {
         CleanProfile profile;
-        QVERIFY(!SpUtil::isOpen());
-        QCOMPARE(CacheUtils::getCurrentProxyNodeName(), QStringLiteral("ALL-auto"));
-        QCOMPARE(SpUtil::getData<int>(PrefKeys::netProtect, 1), 1);
-        QCOMPARE(SpUtil::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt), std::nullopt);
+        QVERIFY(!Preferences::isOpen());
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("ALL-auto"));
+        QCOMPARE(Preferences::getData<int>(PrefKeys::netProtect, 1), 1);
+        QCOMPARE(Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt), std::nullopt);
         // a write opens the store by itself
-        QVERIFY(QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("JP-auto")));
-        QVERIFY(SpUtil::isOpen());
-        QCOMPARE(CacheUtils::getCurrentProxyNodeName(), QStringLiteral("JP-auto"));
+        QVERIFY(QCoro::waitFor(StoredChoices::setCurrentProxyNodeName("JP-auto")));
+        QVERIFY(Preferences::isOpen());
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("JP-auto"));
     }
 
     void concurrentFirstOpensShareOneStore() {
         CleanProfile profile;
-        auto a = SpUtil::getInstance();
-        auto b = SpUtil::getInstance();
+        auto a = Preferences::getInstance();
+        auto b = Preferences::getInstance();
         QCOMPARE(QCoro::waitFor(a), QCoro::waitFor(b));
     }
 
     void onlyTextBooleanAndIntegerAreStored() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::getInstance());
-        QVERIFY(QCoro::waitFor(SpUtil::setData("t", QStringLiteral("x"))));
-        QVERIFY(QCoro::waitFor(SpUtil::setData("b", true)));
-        QVERIFY(QCoro::waitFor(SpUtil::setData("i", 7)));
-        QVERIFY(!QCoro::waitFor(SpUtil::setData("m", QVariantMap{{"a", 1}})));
-        QVERIFY(!QCoro::waitFor(SpUtil::setData("d", 1.5)));
-        QCOMPARE(SpUtil::getDynamic("m", QStringLiteral("none")), QVariant(QStringLiteral("none")));
+        QCoro::waitFor(Preferences::getInstance());
+        QVERIFY(QCoro::waitFor(Preferences::setData("t", QStringLiteral("x"))));
+        QVERIFY(QCoro::waitFor(Preferences::setData("b", true)));
+        QVERIFY(QCoro::waitFor(Preferences::setData("i", 7)));
+        QVERIFY(!QCoro::waitFor(Preferences::setData("m", QVariantMap{{"a", 1}})));
+        QVERIFY(!QCoro::waitFor(Preferences::setData("d", 1.5)));
+        QCOMPARE(Preferences::getDynamic("m", QStringLiteral("none")), QVariant(QStringLiteral("none")));
     }
 
     void valuesKeepTheirMeaningInANewProcess() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::welcomeDialogShown, true));
-        QCoro::waitFor(SpUtil::setData(PrefKeys::hasRated, false));
-        QCoro::waitFor(SpUtil::setData(PrefKeys::userConsentAccepted, 1));
-        QCoro::waitFor(CacheUtils::saveSelectedRegion("OTHER"));
+        QCoro::waitFor(Preferences::setData(PrefKeys::welcomeDialogShown, true));
+        QCoro::waitFor(Preferences::setData(PrefKeys::hasRated, false));
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+        QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
 
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--probe"});
@@ -241,43 +241,43 @@ private slots:
 
     void regionChoosesConfigurationKey() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::getInstance());
-        QVERIFY(CacheUtils::loadIsFirstSelectedRegion());
-        QCOMPARE(CacheUtils::loadSelectedRegion(), QStringLiteral("cn"));
-        QCoro::waitFor(CacheUtils::setCurrentConfig(false, "{\"other\":1}"));
-        QCoro::waitFor(CacheUtils::setCurrentConfig(true, "{\"cn\":1}"));
-        QCOMPARE(SpUtil::getData<QString>("current_config-2", {}), QStringLiteral("{\"other\":1}"));
-        QCOMPARE(CacheUtils::getCurrentConfig(true), QStringLiteral("{\"cn\":1}"));
-        QVERIFY(QCoro::waitFor(CacheUtils::clearCurrentConfig(true)));
-        QCOMPARE(CacheUtils::getCurrentConfig(true), QString());
-        QCOMPARE(CacheUtils::getCurrentConfig(false), QStringLiteral("{\"other\":1}"));
+        QCoro::waitFor(Preferences::getInstance());
+        QVERIFY(StoredChoices::loadIsFirstSelectedRegion());
+        QCOMPARE(StoredChoices::loadSelectedRegion(), QStringLiteral("cn"));
+        QCoro::waitFor(StoredChoices::setCurrentConfig(false, "{\"other\":1}"));
+        QCoro::waitFor(StoredChoices::setCurrentConfig(true, "{\"cn\":1}"));
+        QCOMPARE(Preferences::getData<QString>("current_config-2", {}), QStringLiteral("{\"other\":1}"));
+        QCOMPARE(StoredChoices::getCurrentConfig(true), QStringLiteral("{\"cn\":1}"));
+        QVERIFY(QCoro::waitFor(StoredChoices::clearCurrentConfig(true)));
+        QCOMPARE(StoredChoices::getCurrentConfig(true), QString());
+        QCOMPARE(StoredChoices::getCurrentConfig(false), QStringLiteral("{\"other\":1}"));
     }
 
     void clearCurrentConfigBeforeOpenFails() {
         CleanProfile profile;
-        QVERIFY(!QCoro::waitFor(CacheUtils::clearCurrentConfig(false)));
+        QVERIFY(!QCoro::waitFor(StoredChoices::clearCurrentConfig(false)));
     }
 
     void deviceIdFromCacheCreatesOneInTheBackground() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::getInstance());
-        QCOMPARE(DeviceUtil::getDeviceIdFromCache(), QString());
-        QVERIFY(spinUntil([] { return !SpUtil::getData<QString>(PrefKeys::deviceId, {}).isEmpty(); }));
-        const QString id = DeviceUtil::getDeviceIdFromCache();
+        QCoro::waitFor(Preferences::getInstance());
+        QCOMPARE(DeviceId::getDeviceIdFromCache(), QString());
+        QVERIFY(spinUntil([] { return !Preferences::getData<QString>(PrefKeys::deviceId, {}).isEmpty(); }));
+        const QString id = DeviceId::getDeviceIdFromCache();
         static const QRegularExpression uuid4(
             "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
         QVERIFY2(uuid4.match(id).hasMatch(), qPrintable(id));
-        QCOMPARE(QCoro::waitFor(DeviceUtil::getDeviceId()), id);
+        QCOMPARE(QCoro::waitFor(DeviceId::getDeviceId()), id);
     }
 
     void mapReadsDefaultForAbsentOrEmptyAndThrowsOnGarbage() {
         CleanProfile profile;
         const Json fallback = {{"fallback", true}};
-        QCOMPARE(QCoro::waitFor(SpUtil::getMap(fallback)), fallback);
-        QCoro::waitFor(SpUtil::setData(PrefKeys::tokenInfo, QString()));
-        QCOMPARE(QCoro::waitFor(SpUtil::getMap(fallback)), fallback);
-        QCoro::waitFor(SpUtil::setData(PrefKeys::tokenInfo, QStringLiteral("{not json")));
-        QVERIFY(QCoro::waitFor(caught(SpUtil::getMap(fallback))).has_value());
+        QCOMPARE(QCoro::waitFor(Preferences::getMap(fallback)), fallback);
+        QCoro::waitFor(Preferences::setData(PrefKeys::tokenInfo, QString()));
+        QCOMPARE(QCoro::waitFor(Preferences::getMap(fallback)), fallback);
+        QCoro::waitFor(Preferences::setData(PrefKeys::tokenInfo, QStringLiteral("{not json")));
+        QVERIFY(QCoro::waitFor(caught(Preferences::getMap(fallback))).has_value());
     }
 
     // The token lives in the credential store only; the preference file never sees it.
@@ -289,35 +289,35 @@ private slots:
         login.token = "tok-5f1c0ffee5f1c0ffee";
         login.is_login_uid = true;
         login.uuid = "acc-uuid";
-        QVERIFY(QCoro::waitFor(CacheUtils::cacheLoginInfo(login)));
+        QVERIFY(QCoro::waitFor(StoredChoices::cacheLoginInfo(login)));
         QVERIFY2(!CredentialStore::inMemoryOnly(), "the test keyring should be reachable");
 
         const QString prefs = fileText(profile.preferenceFile());
         QVERIFY(prefs.contains("device-1"));
         QVERIFY(!prefs.contains(login.token));
-        QCOMPARE(SpUtil::getData<QString>(PrefKeys::subUuid, {}), QStringLiteral("acc-uuid"));
+        QCOMPARE(Preferences::getData<QString>(PrefKeys::subUuid, {}), QStringLiteral("acc-uuid"));
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), login.token);
 
-        const LoginInfo back = QCoro::waitFor(CacheUtils::getLoginInfo());
+        const LoginInfo back = QCoro::waitFor(StoredChoices::getLoginInfo());
         QCOMPARE(back.token, login.token);
         QCOMPARE(back.account, login.account);
         QVERIFY(back.is_login_uid);
 
         // an empty token removes the item
         login.token.clear();
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(login));
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(login));
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QString());
     }
 
     void tokenLeftInPreferencesMovesToCredentialStore() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::tokenInfo,
+        QCoro::waitFor(Preferences::setData(PrefKeys::tokenInfo,
                                        QStringLiteral(R"({"id":"7","account":"a@b.c","token":"legacy-token-123456"})")));
-        const LoginInfo login = QCoro::waitFor(CacheUtils::getLoginInfo());
+        const LoginInfo login = QCoro::waitFor(StoredChoices::getLoginInfo());
         QCOMPARE(login.token, QStringLiteral("legacy-token-123456"));
         QVERIFY(!fileText(profile.preferenceFile()).contains("legacy-token-123456"));
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QStringLiteral("legacy-token-123456"));
-        QCOMPARE(QCoro::waitFor(CacheUtils::getLoginInfo()).account, QStringLiteral("a@b.c"));
+        QCOMPARE(QCoro::waitFor(StoredChoices::getLoginInfo()).account, QStringLiteral("a@b.c"));
     }
 
     void withoutCredentialStoreTokenStaysInMemory() {
@@ -351,21 +351,21 @@ private slots:
 
     void clearRemovesEverythingIncludingToken() {
         CleanProfile profile;
-        QCoro::waitFor(SpUtil::setData(PrefKeys::lan, QStringLiteral("ru")));
-        QCoro::waitFor(CacheUtils::setMacVpnMode("mixed"));
-        QCoro::waitFor(CacheUtils::setCurrentProxyNodeName("HK-auto"));
-        const QString oldId = QCoro::waitFor(DeviceUtil::getDeviceId());
+        QCoro::waitFor(Preferences::setData(PrefKeys::lan, QStringLiteral("ru")));
+        QCoro::waitFor(StoredChoices::setMacVpnMode("mixed"));
+        QCoro::waitFor(StoredChoices::setCurrentProxyNodeName("HK-auto"));
+        const QString oldId = QCoro::waitFor(DeviceId::getDeviceId());
         LoginInfo login;
         login.token = "tok-to-be-cleared-0001";
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(login));
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(login));
 
-        QCoro::waitFor(SpUtil::clear());
+        QCoro::waitFor(Preferences::clear());
 
-        QCOMPARE(SpUtil::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt), std::nullopt);
-        QCOMPARE(CacheUtils::getMacVpnMode(), QStringLiteral("tun"));
-        QCOMPARE(CacheUtils::getCurrentProxyNodeName(), QStringLiteral("ALL-auto"));
+        QCOMPARE(Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt), std::nullopt);
+        QCOMPARE(StoredChoices::getMacVpnMode(), QStringLiteral("tun"));
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("ALL-auto"));
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QString());
-        const QString newId = QCoro::waitFor(DeviceUtil::getDeviceId());
+        const QString newId = QCoro::waitFor(DeviceId::getDeviceId());
         QVERIFY(!newId.isEmpty());
         QVERIFY(newId != oldId);
     }

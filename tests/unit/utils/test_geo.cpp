@@ -4,8 +4,8 @@
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "service/GeoDetector.h"
 
 using namespace testsupport;
@@ -47,13 +47,13 @@ private slots:
         ScriptedServer server;
         server.script({answer});
         qputenv("ORVANE_TRACE_URL", (server.base() + "/cdn-cgi/trace").toUtf8());
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
 
         const GeoInfo info = QCoro::waitFor(GeoDetector::detect());
         QCOMPARE(info.ip, ip);
         QCOMPARE(info.countryCode, country);
         QCOMPARE(info.isp, isp);
-        QCOMPARE(SpUtil::getData<std::optional<QString>>(PrefKeys::cachedGeoInfo, std::nullopt).has_value(), cached);
+        QCOMPARE(Preferences::getData<std::optional<QString>>(PrefKeys::cachedGeoInfo, std::nullopt).has_value(), cached);
         if (cached) {
             QCOMPARE(QCoro::waitFor(GeoDetector::detect()).countryCode, country);
             QCOMPARE(server.requests().size(), 1); // answered from the cache
@@ -65,7 +65,7 @@ private slots:
         ScriptedServer server;
         server.script({trace("ip=198.51.100.1\nloc=VN\n")});
         qputenv("ORVANE_TRACE_URL", (server.base() + "/cdn-cgi/trace").toUtf8());
-        QCoro::waitFor(SpUtil::setData(PrefKeys::cachedGeoInfo, QStringLiteral("not json")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::cachedGeoInfo, QStringLiteral("not json")));
         QCOMPARE(QCoro::waitFor(GeoDetector::detect()).countryCode, QStringLiteral("VN"));
         QCOMPARE(server.requests().size(), 1);
     }
@@ -90,7 +90,7 @@ private slots:
         server.script({answer ? answer : Answer(ScriptedServer::answer(502, "text/plain", ""))});
         qputenv("ORVANE_TRACE_URL", (server.base() + "/cdn-cgi/trace").toUtf8());
         qputenv("ORVANE_API_BASE", "http://127.0.0.1:9/api");
-        QCoro::waitFor(SpUtil::getInstance());
+        QCoro::waitFor(Preferences::getInstance());
         auto& user = Services::put(std::make_unique<UserController>());
         UserInfo info;
         info.source = source;
@@ -98,14 +98,14 @@ private slots:
         auto& global = Services::put(std::make_unique<GlobalService>());
 
         QCOMPARE(QCoro::waitFor(global.isFromCN()), inChina);
-        QVERIFY(spinUntil([] { return !CacheUtils::loadIsFirstSelectedRegion(); }));
-        QCOMPARE(CacheUtils::loadSelectedRegion(), inChina ? QStringLiteral("CN") : QStringLiteral("OTHER"));
+        QVERIFY(spinUntil([] { return !StoredChoices::loadIsFirstSelectedRegion(); }));
+        QCOMPARE(StoredChoices::loadSelectedRegion(), inChina ? QStringLiteral("CN") : QStringLiteral("OTHER"));
 
         // a later change of network or account does not move the decision; the setting does
         server.script({trace(inChina ? "loc=US\n" : "loc=CN\n")});
-        SpUtil::remove(PrefKeys::cachedGeoInfo);
+        Preferences::remove(PrefKeys::cachedGeoInfo);
         QCOMPARE(QCoro::waitFor(global.isFromCN()), inChina);
-        QCoro::waitFor(CacheUtils::saveSelectedRegion(inChina ? "OTHER" : "CN"));
+        QCoro::waitFor(StoredChoices::saveSelectedRegion(inChina ? "OTHER" : "CN"));
         QCOMPARE(QCoro::waitFor(global.isFromCN()), !inChina);
     }
 };

@@ -1,7 +1,7 @@
 // Settings come from the build, the environment overrides them; the log never shows secrets.
 #include "TestSupport.h"
 
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
@@ -46,7 +46,7 @@ private slots:
         // stored through the credential store: registered as it passes
         LoginInfo login;
         login.token = token;
-        QCoro::waitFor(CacheUtils::cacheLoginInfo(login));
+        QCoro::waitFor(StoredChoices::cacheLoginInfo(login));
         qCDebug(lcApi) << "Authorization header" << token;
         qCInfo(lcSession) << "plain mention" << token.toUpper() << token;
 

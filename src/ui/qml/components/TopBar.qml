@@ -14,7 +14,7 @@ Item {
         id: back
         name: "arrow_back_ios_new"
         size: 20
-        color: ColorUtils.fontColor
+        color: Palette.fontColor
         anchors.left: parent.left
         anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
@@ -35,7 +35,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: bar.title
-        color: ColorUtils.fontColor
+        color: Palette.fontColor
         font.pixelSize: 17
         font.weight: Font.DemiBold
     }

@@ -6,7 +6,7 @@ import Orvane
 Page {
     id: page
     property string pageTitle
-    background: Rectangle { color: ColorUtils.bgColor }
+    background: Rectangle { color: Palette.bgColor }
     TopBar {
         y: Shell.topInset
         width: parent.width
@@ -16,6 +16,6 @@ Page {
         anchors.centerIn: parent
         name: "construction"
         size: 48
-        color: ColorUtils.secondaryFontColor
+        color: Palette.secondaryFontColor
     }
 }

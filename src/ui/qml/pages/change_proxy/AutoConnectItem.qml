@@ -74,7 +74,7 @@ Item {
                 elide: Text.ElideRight
                 //% "Auto Connect"
                 text: qsTrId("node_auto_connect_item")
-                color: ColorUtils.fontColor
+                color: Palette.fontColor
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 anchors.verticalCenter: parent.verticalCenter
@@ -102,7 +102,7 @@ Item {
             //% "Optimized to best node"
             //% "Auto-select Fastest"
             text: item.isSelected ? qsTrId("node_optimized") : qsTrId("node_auto_select")
-            color: item.isSelected ? "#6EA8FF" : ColorUtils.secondaryFontColor
+            color: item.isSelected ? "#6EA8FF" : Palette.secondaryFontColor
             font.pixelSize: 12
         }
     }

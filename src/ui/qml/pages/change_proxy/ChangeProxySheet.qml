@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Orvane
 
 // Node selection as a bottom sheet over the home page. The home page creates it, calls open()
-// and rebuilds its strip on closed(). A fresh ChangeProxyController serves each opening; it is
+// and rebuilds its strip on closed(). A fresh NodeSheetController serves each opening; it is
 // handed back (dispose) on close and finishes any switch still under way on its own.
 Popup {
     id: sheet
@@ -13,7 +13,7 @@ Popup {
     signal vipPageRequested()
 
     // The page logic of the current opening (null while closed).
-    property ChangeProxyController controller: null
+    property NodeSheetController controller: null
     // The opening controller: 0 closed … 1 open, linear; the curves below shape it.
     property real progress: 0
     readonly property real slide: 1 - elasticOut(progress)
@@ -112,7 +112,7 @@ Popup {
 
     Component {
         id: controllerFactory
-        ChangeProxyController {}
+        NodeSheetController {}
     }
 
     contentItem: Item {
@@ -127,7 +127,7 @@ Popup {
             transform: Translate { y: sheet.slide * sheet.windowHeight + sheet.dragOffset }
             sourceComponent: Item {
                 id: panel
-                readonly property ChangeProxyController page: sheet.controller
+                readonly property NodeSheetController page: sheet.controller
 
                 // the dark panel, rounded at the top; it runs on below the window so the
                 // spring's overshoot never shows a gap
@@ -140,7 +140,7 @@ Popup {
                     gradient: Gradient {
                         GradientStop { position: 0.0; color: "#151D2E" }
                         GradientStop { position: 0.45; color: "#0E1424" }
-                        GradientStop { position: 1.0; color: ColorUtils.bgColor }
+                        GradientStop { position: 1.0; color: Palette.bgColor }
                     }
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, 0.06)
@@ -215,7 +215,7 @@ Popup {
                     visible: panel.page !== null && panel.page.loading
                     width: 36
                     height: 36
-                    color: ColorUtils.priColor
+                    color: Palette.priColor
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: header.y + header.height + (parent.height - header.y - header.height - height) / 2
                 }
@@ -270,7 +270,7 @@ Popup {
                                     width: parent.width
                                     elide: Text.ElideRight
                                     text: group.modelData.caption
-                                    color: ColorUtils.secondaryFontColor
+                                    color: Palette.secondaryFontColor
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                 }

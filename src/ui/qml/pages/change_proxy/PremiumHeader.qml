@@ -24,7 +24,7 @@ Item {
             anchors.centerIn: parent
             name: button.icon
             size: 20
-            color: ColorUtils.fontColor
+            color: Palette.fontColor
         }
         MouseArea {
             id: area
@@ -79,7 +79,7 @@ Item {
             elide: Text.ElideRight
             //% "CONNECT THE FUTURE"
             text: qsTrId("common_tagline")
-            color: ColorUtils.secondaryFontColor
+            color: Palette.secondaryFontColor
             font.pixelSize: 10
             font.letterSpacing: 2
         }

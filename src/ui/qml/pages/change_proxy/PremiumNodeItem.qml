@@ -4,7 +4,7 @@ import Orvane
 // One region: flag, name with its badge, signal bars, delay and load. Tinted when selected.
 Item {
     id: item
-    property ChangeProxyController page: null
+    property NodeSheetController page: null
     property string countryCode
     property string title
     property int latency: 58
@@ -66,7 +66,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
                 elide: Text.ElideRight
                 text: item.page ? item.page.countryName(item.countryCode, item.title) : item.title
-                color: ColorUtils.fontColor
+                color: Palette.fontColor
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter
@@ -114,7 +114,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: item.values.loadText ?? ""
-                color: ColorUtils.secondaryFontColor
+                color: Palette.secondaryFontColor
                 font.pixelSize: 11
             }
         }

@@ -4,7 +4,7 @@ import Orvane
 // "Fastest Server": the quickest region while connected, one tap from switching to it.
 Column {
     id: section
-    property ChangeProxyController page: null
+    property NodeSheetController page: null
     readonly property var node: page ? page.recommendation : ({})
     spacing: 8
 
@@ -20,7 +20,7 @@ Column {
         Text {
             //% "Fastest Server"
             text: qsTrId("node_fastest_server")
-            color: ColorUtils.fontColor
+            color: Palette.fontColor
             font.pixelSize: 14
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
@@ -62,7 +62,7 @@ Column {
                     width: parent.width
                     elide: Text.ElideRight
                     text: section.node.name ?? ""
-                    color: ColorUtils.fontColor
+                    color: Palette.fontColor
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                 }
@@ -82,7 +82,7 @@ Column {
                 width: connectText.implicitWidth + 28
                 height: 32
                 radius: 16
-                color: ColorUtils.priColor
+                color: Palette.priColor
                 Text {
                     id: connectText
                     anchors.centerIn: parent

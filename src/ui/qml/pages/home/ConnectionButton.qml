@@ -5,13 +5,13 @@ import Orvane
 // The big round button. Its look follows the connection status; a press goes to the controller.
 Item {
     id: root
-    readonly property int status: ConnectionBtn.state
+    readonly property int status: ConnectionButtonController.state
     readonly property real s: Math.min(0.6 * (root.parent ? root.parent.width : 390), 200)
     width: s
     height: s
 
-    Component.onCompleted: ConnectionBtn.shown = true
-    Component.onDestruction: ConnectionBtn.shown = false
+    Component.onCompleted: ConnectionButtonController.shown = true
+    Component.onDestruction: ConnectionButtonController.shown = false
 
     WaterRipple {
         anchors.fill: parent
@@ -106,7 +106,7 @@ Item {
         padding: 0
         background: null
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        onClicked: ConnectionBtn.press()
+        onClicked: ConnectionButtonController.press()
         contentItem: Item {
             id: face
             implicitWidth: root.status === Connection.Started ? 0.35 * root.s
@@ -135,12 +135,12 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
-                    color: ColorUtils.surfaceColor
+                    color: Palette.surfaceColor
                     TintedImage {
                         anchors.fill: parent
                         anchors.margins: 0.1 * root.s
                         source: "qrc:/assets/images/start_btn.png"
-                        color: ColorUtils.priColor
+                        color: Palette.priColor
                     }
                 }
             }
@@ -150,7 +150,7 @@ Item {
                 anchors.fill: parent
                 visible: root.status === Connection.Stopped
                 SoftShadow {
-                    color: ColorUtils.priColor
+                    color: Palette.priColor
                     spread: 5
                     blur: 10
                     offsetX: 1
@@ -159,7 +159,7 @@ Item {
                 GradientFill { // the disc; a painted circle is cheap to redraw around
                     anchors.fill: parent
                     circle: true
-                    stops: [0, ColorUtils.surfaceColor, 1, ColorUtils.surfaceColor]
+                    stops: [0, Palette.surfaceColor, 1, Palette.surfaceColor]
                     Image {
                         anchors.fill: parent
                         anchors.leftMargin: 20
@@ -183,7 +183,7 @@ Item {
         anchors.bottomMargin: 35
         //% "AI Route"
         text: qsTrId("conn_ai_route")
-        color: ColorUtils.fontColor
+        color: Palette.fontColor
         font.pixelSize: 16
     }
 }

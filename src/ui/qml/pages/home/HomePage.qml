@@ -33,7 +33,7 @@ Page {
     property bool firstFrameSeen: false
 
     Connections {
-        target: ConnectionBtn
+        target: ConnectionButtonController
         function onLoginPageRequested() { page.openPlaceholder("Login") }
         function onVipPageRequested() { page.openPlaceholder("VIP") }
     }
@@ -84,7 +84,7 @@ Page {
                 anchors.fill: parent
                 anchors.margins: 8
                 source: "qrc:/assets/images/mine/cusInfo.png"
-                color: ColorUtils.fontColor
+                color: Palette.fontColor
             }
         }
         onClicked: page.openPlaceholder("Mine")

@@ -17,7 +17,7 @@
 #include <utility>
 
 class GlobalService;
-class ProxyNodeController;
+class NodeCatalog;
 class UserController;
 
 // The node selection sheet behind the screen: loads the regions of the current configuration,
@@ -25,7 +25,7 @@ class UserController;
 // first when it is not running). One instance per opening of the sheet; the sheet calls
 // dispose() when it closes, and the object outlives the sheet until its work has finished, so
 // a switch under way still stores its result.
-class ChangeProxyController : public QObject {
+class NodeSheetController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY nodesChanged)
@@ -45,8 +45,8 @@ public:
     static constexpr int kNoDelay = 99999;
     static constexpr int kDefaultLatency = 58;
 
-    explicit ChangeProxyController(QObject* parent = nullptr);
-    ~ChangeProxyController() override;
+    explicit NodeSheetController(QObject* parent = nullptr);
+    ~NodeSheetController() override;
 
     // ---- the page ----------------------------------------------------------------------
     // Opening: loads with a refresh exactly when connected.
@@ -95,7 +95,7 @@ public:
 
     // The region name in the interface language ("en", "zh", "vi", "ru"; anything else is
     // English); a code without a row gives the fallback. The code is compared in upper case.
-    static QString _getCountryName(const QString& code, const QString& fallback, const QString& language);
+    static QString countryNameIn(const QString& code, const QString& fallback, const QString& language);
     Q_INVOKABLE QString countryName(const QString& code, const QString& fallback) const;
 
     struct CountryRow {
@@ -122,7 +122,7 @@ private:
     class Busy;
     friend class Busy;
 
-    ProxyNodeController& proxyNodeController;
+    NodeCatalog& proxyNodeController;
     UserController& userController;
     GlobalService& globalService;
 

@@ -1,8 +1,8 @@
-#include "utils/VersionCom.h"
+#include "utils/Version.h"
 
 #include <QStringList>
 
-VersionCom VersionCom::parse(const QString& text) {
+Version Version::parse(const QString& text) {
     const QString core = text.section(u'+', 0, 0);
     const QStringList parts = core.split(u'.');
     int numbers[3] = {0, 0, 0};
@@ -11,10 +11,10 @@ VersionCom VersionCom::parse(const QString& text) {
         const int n = parts[i].toInt(&ok);
         numbers[i] = ok ? n : 0;
     }
-    return VersionCom{numbers[0], numbers[1], numbers[2]};
+    return Version{numbers[0], numbers[1], numbers[2]};
 }
 
-int VersionCom::compareTo(const VersionCom& other) const {
+int Version::compareTo(const Version& other) const {
     if (major != other.major)
         return major < other.major ? -1 : 1;
     if (minor != other.minor)
@@ -24,4 +24,4 @@ int VersionCom::compareTo(const VersionCom& other) const {
     return 0;
 }
 
-QString VersionCom::toString() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch); }
+QString Version::toString() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch); }

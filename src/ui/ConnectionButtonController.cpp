@@ -1,4 +1,4 @@
-#include "ConnectionBtn.h"
+#include "ConnectionButtonController.h"
 
 #include "service/ConnectionMessages.h"
 #include "service/LoadingOverlay.h"
@@ -23,28 +23,28 @@ void registerConnectionStates() {
 
 Q_COREAPP_STARTUP_FUNCTION(registerConnectionStates)
 
-ConnectionBtn* ConnectionBtn::instance() {
-    static ConnectionBtn* button = new ConnectionBtn;
+ConnectionButtonController* ConnectionButtonController::instance() {
+    static ConnectionButtonController* button = new ConnectionButtonController;
     return button;
 }
 
-ConnectionBtn* ConnectionBtn::create(QQmlEngine*, QJSEngine*) {
+ConnectionButtonController* ConnectionButtonController::create(QQmlEngine*, QJSEngine*) {
     QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
     return instance();
 }
 
-ConnectionBtn::ConnectionBtn(QObject* parent) : QObject(parent) {
+ConnectionButtonController::ConnectionButtonController(QObject* parent) : QObject(parent) {
     m_vipTimer.setInterval(kVipCheckMs);
     connect(&m_vipTimer, &QTimer::timeout, this, [this] { checkVip(); });
     m_vipTimer.start();
 }
 
-ConnectionController& ConnectionBtn::connection() const {
+ConnectionController& ConnectionButtonController::connection() const {
     ConnectionController& current = Services::find<ConnectionController>();
     if (m_following != &current) {
         m_following = &current;
-        auto* self = const_cast<ConnectionBtn*>(this);
-        connect(&current, &ConnectionController::stateChanged, self, &ConnectionBtn::stateChanged);
+        auto* self = const_cast<ConnectionButtonController*>(this);
+        connect(&current, &ConnectionController::stateChanged, self, &ConnectionButtonController::stateChanged);
         // A core gone on its own is told whether or not the home page shows.
         connect(&current, &ConnectionController::connectionLost, self, [] {
             LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, connectionmessages::connectionLost());
@@ -53,13 +53,13 @@ ConnectionController& ConnectionBtn::connection() const {
     return current;
 }
 
-State ConnectionBtn::state() const {
+State ConnectionButtonController::state() const {
     if (!Services::isRegistered<ConnectionController>())
         return State::Stopped;
     return connection().state();
 }
 
-void ConnectionBtn::setShown(bool shown) {
+void ConnectionButtonController::setShown(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
@@ -68,14 +68,14 @@ void ConnectionBtn::setShown(bool shown) {
     emit shownChanged();
 }
 
-QString ConnectionBtn::say(const QString& text) {
+QString ConnectionButtonController::say(const QString& text) {
     // Toasts belong to the button on screen; the caller gets the text either way.
     if (m_shown && !text.isEmpty())
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Plain, text);
     return text;
 }
 
-QCoro::Task<QString> ConnectionBtn::handlerConnect() {
+QCoro::Task<QString> ConnectionButtonController::toggle() {
     ConnectionController& controller = connection();
     const State before = controller.state();
     qCDebug(lcUi) << "press while" << before;
@@ -95,7 +95,7 @@ QCoro::Task<QString> ConnectionBtn::handlerConnect() {
     co_return say(connectionmessages::forButton(failure, controller.state()));
 }
 
-QCoro::Task<> ConnectionBtn::checkVip() {
+QCoro::Task<> ConnectionButtonController::checkVip() {
     if (!Services::isRegistered<UserController>() || !Services::find<UserController>().isLogin)
         co_return;
     const UserInfo profile = co_await Services::find<UserController>().getUserInfo();

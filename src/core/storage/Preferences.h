@@ -13,9 +13,9 @@ class QSettings;
 
 // The user's key-value preference store, opened once. Reads are synchronous and answer the
 // given default until the store is open; writes open it themselves when needed.
-class SpUtil {
+class Preferences {
 public:
-    static QCoro::Task<SpUtil*> getInstance();
+    static QCoro::Task<Preferences*> getInstance();
     static bool isOpen();
 
     // Stores a text, boolean or integer; any other kind stores nothing and yields false.
@@ -43,9 +43,9 @@ private:
     static std::optional<QVariant> raw(const QString& key);
 };
 
-template <> QString SpUtil::getData<QString>(const QString& key, QString defValue);
-template <> std::optional<QString> SpUtil::getData<std::optional<QString>>(const QString& key,
+template <> QString Preferences::getData<QString>(const QString& key, QString defValue);
+template <> std::optional<QString> Preferences::getData<std::optional<QString>>(const QString& key,
                                                                            std::optional<QString> defValue);
-template <> bool SpUtil::getData<bool>(const QString& key, bool defValue);
-template <> std::optional<bool> SpUtil::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue);
-template <> int SpUtil::getData<int>(const QString& key, int defValue);
+template <> bool Preferences::getData<bool>(const QString& key, bool defValue);
+template <> std::optional<bool> Preferences::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue);
+template <> int Preferences::getData<int>(const QString& key, int defValue);

@@ -1,4 +1,4 @@
-#include "utils/CrytoUtils.h"
+#include "utils/ConfigCipher.h"
 
 #include "utils/Settings.h"
 
@@ -31,15 +31,15 @@ std::optional<QByteArray> decodeBase64(const QByteArray& text) {
 
 } // namespace
 
-QString CrytoUtils::generateMd5(const QString& text) {
+QString ConfigCipher::passwordDigest(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QString CrytoUtils::decryptAES(const QString& encrypted, const QString& iv) {
+QString ConfigCipher::decryptAES(const QString& encrypted, const QString& iv) {
     return decryptAES(encrypted, iv, Settings::configKey().toUtf8());
 }
 
-QString CrytoUtils::decryptAES(const QString& encrypted, const QString& iv, const QByteArray& key) {
+QString ConfigCipher::decryptAES(const QString& encrypted, const QString& iv, const QByteArray& key) {
     const std::optional<QByteArray> ivBytes = decodeBase64(iv.toLatin1());
     const std::optional<QByteArray> cipher = decodeBase64(encrypted.toLatin1());
     if (!ivBytes || !cipher)

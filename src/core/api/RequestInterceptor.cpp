@@ -1,12 +1,12 @@
-#include "api/LogsInterceptors.h"
+#include "api/RequestInterceptor.h"
 
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "utils/Log.h"
 
 namespace {
 
-LogsInterceptors::Context& context() {
-    static LogsInterceptors::Context c;
+RequestInterceptor::Context& context() {
+    static RequestInterceptor::Context c;
     return c;
 }
 
@@ -19,9 +19,9 @@ void dismissOverlay() {
 
 } // namespace
 
-void LogsInterceptors::setContext(Context c) { context() = std::move(c); }
+void RequestInterceptor::setContext(Context c) { context() = std::move(c); }
 
-QString LogsInterceptors::loggableBody(const Json& body) {
+QString RequestInterceptor::loggableBody(const Json& body) {
     if (!body.is_object())
         return toQ(body.dump());
     Json copy = body;
@@ -30,7 +30,7 @@ QString LogsInterceptors::loggableBody(const Json& body) {
     return toQ(copy.dump());
 }
 
-void LogsInterceptors::onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path,
+void RequestInterceptor::onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path,
                                  const QByteArray& method, const std::optional<Json>& body) {
     qCDebug(lcApi).noquote() << "request" << baseUrl << path << method;
     if (body)
@@ -60,7 +60,7 @@ void LogsInterceptors::onRequest(QNetworkRequest& request, const QString& baseUr
     qCDebug(lcApi).noquote() << "headers" << headers.join(QStringLiteral("; "));
 }
 
-BaseResponse LogsInterceptors::onResponse(const http::Exchange& answer, const QString& requestToken) {
+BaseResponse RequestInterceptor::onResponse(const http::Exchange& answer, const QString& requestToken) {
     dismissOverlay();
     if (answer.body.isEmpty() && answer.status != 200)
         qCDebug(lcApi) << "onResponse: null, status" << answer.status;
@@ -77,7 +77,7 @@ BaseResponse LogsInterceptors::onResponse(const http::Exchange& answer, const QS
     return response;
 }
 
-void LogsInterceptors::onError(const QString& failure) {
+void RequestInterceptor::onError(const QString& failure) {
     dismissOverlay();
     qCDebug(lcApi).noquote() << "请求异常: " + failure;
     if (failure.contains(u"time out") && context().showError)

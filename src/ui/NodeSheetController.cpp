@@ -1,14 +1,14 @@
-#include "ChangeProxyController.h"
+#include "NodeSheetController.h"
 
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
@@ -32,13 +32,13 @@ const QHash<QString, int>& regionPriority() {
     return priority;
 }
 
-QString tagOf(const QString& source) { return source + ChangeProxyController::kAutoSuffix; }
+QString tagOf(const QString& source) { return source + NodeSheetController::kAutoSuffix; }
 
 } // namespace
 
-class ChangeProxyController::Busy {
+class NodeSheetController::Busy {
 public:
-    explicit Busy(ChangeProxyController* page) : m_page(page) { ++m_page->m_busy; }
+    explicit Busy(NodeSheetController* page) : m_page(page) { ++m_page->m_busy; }
     ~Busy() {
         if (--m_page->m_busy == 0 && m_page->m_disposed)
             m_page->deleteLater();
@@ -47,11 +47,11 @@ public:
     Busy& operator=(const Busy&) = delete;
 
 private:
-    ChangeProxyController* m_page;
+    NodeSheetController* m_page;
 };
 
-ChangeProxyController::ChangeProxyController(QObject* parent)
-    : QObject(parent), proxyNodeController(Services::find<ProxyNodeController>()),
+NodeSheetController::NodeSheetController(QObject* parent)
+    : QObject(parent), proxyNodeController(Services::find<NodeCatalog>()),
       userController(Services::find<UserController>()), globalService(Services::find<GlobalService>()) {
     // Rows follow the delay test as it fills the table.
     globalService.delayMap.listen(
@@ -62,11 +62,11 @@ ChangeProxyController::ChangeProxyController(QObject* parent)
         this);
 }
 
-ChangeProxyController::~ChangeProxyController() { m_mounted = false; }
+NodeSheetController::~NodeSheetController() { m_mounted = false; }
 
-void ChangeProxyController::initState() { loadData(Services::find<ConnectionController>().isConnected()); }
+void NodeSheetController::initState() { loadData(Services::find<ConnectionController>().isConnected()); }
 
-void ChangeProxyController::dispose() {
+void NodeSheetController::dispose() {
     m_mounted = false;
     if (m_disposed)
         return;
@@ -80,20 +80,20 @@ void ChangeProxyController::dispose() {
 
 // ---- loading ---------------------------------------------------------------------------
 
-QCoro::Task<> ChangeProxyController::loadData(bool refresh) {
+QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     Busy busy(this);
 
     // the node list
-    _nodes = co_await proxyNodeController.fetchProxyInfoV2();
+    _nodes = co_await proxyNodeController.nodes();
 
     // the stored selection
-    _currentNodeName = CacheUtils::getCurrentProxyNodeName();
+    _currentNodeName = StoredChoices::getCurrentProxyNodeName();
 
     // mainland China is never offered
     _nodes->removeIf([](const ProxyNode& node) { return node.source == u"CN"; });
 
     // our display order
-    std::stable_sort(_nodes->begin(), _nodes->end(), &ChangeProxyController::comesBefore);
+    std::stable_sort(_nodes->begin(), _nodes->end(), &NodeSheetController::comesBefore);
 
     // the groups: the first title wins, earlier loads keep their places
     for (const ProxyNode& node : *_nodes) {
@@ -116,7 +116,7 @@ QCoro::Task<> ChangeProxyController::loadData(bool refresh) {
 
     // delay refresh until every node has a delay, at most five rounds
     for (int round = 1; round <= kDelayRounds; ++round) {
-        co_await ClashApiService::urlTest();
+        co_await CoreControlClient::urlTest();
         if (!_nodes || _nodes->isEmpty())
             break;
         const QMap<QString, int> delays = globalService.delayMap();
@@ -138,7 +138,7 @@ QCoro::Task<> ChangeProxyController::loadData(bool refresh) {
     }
 }
 
-bool ChangeProxyController::comesBefore(const ProxyNode& a, const ProxyNode& b) {
+bool NodeSheetController::comesBefore(const ProxyNode& a, const ProxyNode& b) {
     const QHash<QString, int>& priority = regionPriority();
     const auto pa = priority.constFind(a.source), pb = priority.constFind(b.source);
     const bool rankedA = pa != priority.constEnd(), rankedB = pb != priority.constEnd();
@@ -149,7 +149,7 @@ bool ChangeProxyController::comesBefore(const ProxyNode& a, const ProxyNode& b) 
     return a.source < b.source;
 }
 
-std::optional<std::pair<ProxyNode, int>> ChangeProxyController::fastest(const QList<ProxyNode>& nodes,
+std::optional<std::pair<ProxyNode, int>> NodeSheetController::fastest(const QList<ProxyNode>& nodes,
                                                                         const QMap<QString, int>& delays) {
     int bestDelay = kNoDelay;
     std::optional<ProxyNode> bestNode;
@@ -167,7 +167,7 @@ std::optional<std::pair<ProxyNode, int>> ChangeProxyController::fastest(const QL
 
 // ---- switching -------------------------------------------------------------------------
 
-QCoro::Task<> ChangeProxyController::changeProxy(QString title, QString tag) {
+QCoro::Task<> NodeSheetController::changeProxy(QString title, QString tag) {
     Busy busy(this);
     qCDebug(lcUi).noquote() << "changeProxy: " + tag;
 
@@ -208,7 +208,7 @@ QCoro::Task<> ChangeProxyController::changeProxy(QString title, QString tag) {
 
 // ---- what QML shows --------------------------------------------------------------------
 
-QVariantList ChangeProxyController::groups() const {
+QVariantList NodeSheetController::groups() const {
     QVariantList result;
     const QString language = AppLocalizations::currentLanguage();
     for (const auto& [code, title] : _regionTitles) {
@@ -220,23 +220,23 @@ QVariantList ChangeProxyController::groups() const {
                 rows.append(QVariantMap{{"source", node.source}, {"title", node.title}, {"tag", tagOf(node.source)}});
             }
         }
-        result.append(QVariantMap{{"code", code}, {"caption", _getCountryName(code, title, language)}, {"nodes", rows}});
+        result.append(QVariantMap{{"code", code}, {"caption", countryNameIn(code, title, language)}, {"nodes", rows}});
     }
     return result;
 }
 
-QVariantMap ChangeProxyController::recommendation() const {
+QVariantMap NodeSheetController::recommendation() const {
     if (!_recommendedNode)
         return {};
     const ProxyNode& node = *_recommendedNode;
     return {{"source", node.source},
             {"title", node.title},
-            {"name", _getCountryName(node.source, node.title, AppLocalizations::currentLanguage())},
+            {"name", countryNameIn(node.source, node.title, AppLocalizations::currentLanguage())},
             {"delay", _recommendedDelay},
             {"tag", tagOf(node.source)}};
 }
 
-QVariantMap ChangeProxyController::latencies() const {
+QVariantMap NodeSheetController::latencies() const {
     QVariantMap result;
     if (!_nodes)
         return result;
@@ -246,12 +246,12 @@ QVariantMap ChangeProxyController::latencies() const {
     return result;
 }
 
-int ChangeProxyController::rowLatency(const QMap<QString, int>& delays, const QString& source) {
+int NodeSheetController::rowLatency(const QMap<QString, int>& delays, const QString& source) {
     const int latency = delays.value(tagOf(source), 0);
     return latency == 0 ? kDefaultLatency : latency;
 }
 
-ChangeProxyController::DelayColour ChangeProxyController::delayColour(int latency) {
+NodeSheetController::DelayColour NodeSheetController::delayColour(int latency) {
     if (latency > 449)
         return DelayColour::Red;
     if (latency > 149)
@@ -259,7 +259,7 @@ ChangeProxyController::DelayColour ChangeProxyController::delayColour(int latenc
     return DelayColour::Green;
 }
 
-QColor ChangeProxyController::colourOf(DelayColour colour) {
+QColor NodeSheetController::colourOf(DelayColour colour) {
     switch (colour) {
     case DelayColour::Red:
         return QColor(0xFF, 0x5C, 0x5C);
@@ -271,7 +271,7 @@ QColor ChangeProxyController::colourOf(DelayColour colour) {
     return QColor(0x4C, 0xD0, 0x7D);
 }
 
-int ChangeProxyController::signalLevel(int latency) {
+int NodeSheetController::signalLevel(int latency) {
     if (latency < 100)
         return 3;
     if (latency < 300)
@@ -279,7 +279,7 @@ int ChangeProxyController::signalLevel(int latency) {
     return 1;
 }
 
-ChangeProxyController::Badge ChangeProxyController::badge(int latency, bool selected) {
+NodeSheetController::Badge NodeSheetController::badge(int latency, bool selected) {
     if (selected)
         return Badge::Connected;
     if (latency <= 99)
@@ -287,7 +287,7 @@ ChangeProxyController::Badge ChangeProxyController::badge(int latency, bool sele
     return Badge::None;
 }
 
-QString ChangeProxyController::badgeText(Badge badge) {
+QString NodeSheetController::badgeText(Badge badge) {
     switch (badge) {
     case Badge::Connected:
         //% "Connected"
@@ -301,12 +301,12 @@ QString ChangeProxyController::badgeText(Badge badge) {
     return {};
 }
 
-QString ChangeProxyController::loadText(int latency) {
+QString NodeSheetController::loadText(int latency) {
     //% "Load"
     return qtTrId("node_load") + QStringLiteral(": ") + QString::number(latency % 50 + 20) + u'%';
 }
 
-QVariantMap ChangeProxyController::rowValues(int latency, bool selected) const {
+QVariantMap NodeSheetController::rowValues(int latency, bool selected) const {
     const Badge b = badge(latency, selected);
     return {{"delayColor", colourOf(delayColour(latency))},
             {"signalLevel", signalLevel(latency)},
@@ -317,7 +317,7 @@ QVariantMap ChangeProxyController::rowValues(int latency, bool selected) const {
 
 // ---- region names ----------------------------------------------------------------------
 
-const QList<ChangeProxyController::CountryRow>& ChangeProxyController::countryRows() {
+const QList<NodeSheetController::CountryRow>& NodeSheetController::countryRows() {
     // This page's own wording; it differs from CountryHelper on purpose (China, South Korea,
     // UAE, All Regions) and agrees with the catalogue's country entries.
     static const QList<CountryRow> rows{
@@ -380,7 +380,7 @@ const QList<ChangeProxyController::CountryRow>& ChangeProxyController::countryRo
     return rows;
 }
 
-QString ChangeProxyController::_getCountryName(const QString& code, const QString& fallback, const QString& language) {
+QString NodeSheetController::countryNameIn(const QString& code, const QString& fallback, const QString& language) {
     const QString upper = code.toUpper();
     for (const CountryRow& row : countryRows()) {
         if (!row.codes.contains(upper))
@@ -396,6 +396,6 @@ QString ChangeProxyController::_getCountryName(const QString& code, const QStrin
     return fallback;
 }
 
-QString ChangeProxyController::countryName(const QString& code, const QString& fallback) const {
-    return _getCountryName(code, fallback, AppLocalizations::currentLanguage());
+QString NodeSheetController::countryName(const QString& code, const QString& fallback) const {
+    return countryNameIn(code, fallback, AppLocalizations::currentLanguage());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/CoreService.h"
-#include "storage/CacheUtils.h"
+#include "service/CoreRunner.h"
+#include "storage/StoredChoices.h"
 #include "utils/Json.h"
 
 #include <QPointer>
@@ -15,7 +15,7 @@ class Wakeup;
 
 // The macOS core runner: writes the core's config.json, runs `libcore` as a child process,
 // points the active network service's system proxy at its mixed listener, and undoes it all.
-class SingBoxServiceMac : public CoreService {
+class SingBoxRunner : public CoreRunner {
     Q_OBJECT
 public:
     static inline const QString kExecutableName = QStringLiteral("libcore");
@@ -27,8 +27,8 @@ public:
     static inline const QString kCoreProcessKey = PrefKeys::coreProcess;
     static constexpr int kReadyTimeoutMs = 5000;
 
-    SingBoxServiceMac();
-    ~SingBoxServiceMac() override;
+    SingBoxRunner();
+    ~SingBoxRunner() override;
 
     QString supportDir;
     QString workingDir;
@@ -44,7 +44,7 @@ public:
     QCoro::Task<> followNetworkChange() override;
 
     // The network service of the default route; "Wi-Fi" whenever that cannot be told.
-    QCoro::Task<QString> _detectActiveService();
+    QCoro::Task<QString> detectActiveService();
 
 
     // Where libcore is looked for: beside the executable, then the bundle's Resources, then
@@ -54,19 +54,19 @@ public:
     static void setApplicationDirForTests(const QString& dir);
 
 private:
-    QCoro::Task<bool> _pointProxyOf(QString service);
-    QCoro::Task<bool> _turnOffProxyOf(QString service);
+    QCoro::Task<bool> pointProxyOf(QString service);
+    QCoro::Task<bool> turnOffProxyOf(QString service);
     QCoro::Task<> recordPointedService(QString service);
-    QCoro::Task<> _endCoreLeftBehind();
-    QCoro::Task<> _recoverProxyLeftBehind();
+    QCoro::Task<> endCoreLeftBehind();
+    QCoro::Task<> recoverProxyLeftBehind();
     void recordCore(qint64 pid, const QString& executable);
     void forgetCore();
     // The executable a process runs, "" when that cannot be told.
     static QString executableOf(qint64 pid);
     static constexpr const char* kStopRequested = "orvaneStopRequested";
-    QCoro::Task<bool> _waitUntilControlAnswers(QPointer<QProcess> core);
-    void _onCoreExited(QProcess* core, int exitCode, QProcess::ExitStatus status);
-    void _endProcess(QProcess* core);
+    QCoro::Task<bool> waitUntilControlAnswers(QPointer<QProcess> core);
+    void onCoreExited(QProcess* core, int exitCode, QProcess::ExitStatus status);
+    void endProcess(QProcess* core);
 
     std::unique_ptr<async::Wakeup> m_initDone;
     bool m_initFinished = false;

@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-class DeviceUtil {
+class DeviceId {
 public:
     // The device identifier, created and stored on first use.
     static QCoro::Task<QString> getDeviceId();

@@ -6,7 +6,7 @@
 
 // The palette by role. Dark whenever the theme manager is registered (from start-up on);
 // before that, the operating system's appearance decides.
-class ColorUtils : public QObject {
+class Palette : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -20,10 +20,10 @@ class ColorUtils : public QObject {
     Q_PROPERTY(QColor shadowColor READ shadowColor NOTIFY changed)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
     Q_PROPERTY(QColor warningColor READ warningColor NOTIFY changed)
-    Q_PROPERTY(bool isDarkMode READ _isDarkMode NOTIFY changed)
+    Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY changed)
 
 public:
-    explicit ColorUtils(QObject* parent = nullptr);
+    explicit Palette(QObject* parent = nullptr);
 
     static QColor bgColor();
     static QColor surfaceColor();
@@ -36,7 +36,7 @@ public:
     static QColor borderColor();
     static QColor warningColor();
 
-    static bool _isDarkMode();
+    static bool isDarkMode();
 
 signals:
     void changed();

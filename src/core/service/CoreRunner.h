@@ -11,7 +11,7 @@
 // no connection state of its own: it answers each call with a typed result and reports the one
 // thing nobody asked for, a core that exits, through a signal. The connection controller turns
 // both into the connection state. Failures come back as results, never as exceptions.
-class CoreService : public QObject {
+class CoreRunner : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -39,10 +39,10 @@ public:
     virtual QCoro::Task<> followNetworkChange() { co_return; }
 
     // Creates the platform's runner with its `init` started, not awaited.
-    static std::unique_ptr<CoreService> create();
+    static std::unique_ptr<CoreRunner> create();
 
     // Replaces what `create` builds (tests install a recording runner here).
-    using Factory = std::function<std::unique_ptr<CoreService>()>;
+    using Factory = std::function<std::unique_ptr<CoreRunner>()>;
     static void setFactory(Factory factory);
 
 signals:

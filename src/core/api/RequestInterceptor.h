@@ -14,7 +14,7 @@ struct Exchange;
 
 // Every backend request and answer passes here: the common headers go on, the log sees a
 // redacted copy, the loading overlay is dismissed, and code 1507 starts the forced sign-out.
-class LogsInterceptors {
+class RequestInterceptor {
 public:
     // Filled by the user session: its current token, and its forced sign-out, which is told
     // the token the signed-out request carried.

@@ -38,7 +38,7 @@ inline const QString systemProxyPointedService = QStringLiteral("system_proxy_po
 inline const QString coreProcess = QStringLiteral("core_process");
 } // namespace PrefKeys
 
-class CacheUtils {
+class StoredChoices {
 public:
     static QString getCurrentProxyNodeName();
     static QCoro::Task<bool> setCurrentProxyNodeName(QString tag);

@@ -1,4 +1,4 @@
-#include "storage/SpUtil.h"
+#include "storage/Preferences.h"
 
 #include "storage/CredentialStore.h"
 #include "utils/Log.h"
@@ -10,7 +10,7 @@ namespace {
 
 struct Store {
     QMutex openLock;
-    std::unique_ptr<SpUtil> instance;
+    std::unique_ptr<Preferences> instance;
     std::unique_ptr<QSettings> settings;
 };
 
@@ -32,11 +32,11 @@ std::optional<bool> toBool(const QVariant& v) {
 
 } // namespace
 
-QCoro::Task<SpUtil*> SpUtil::getInstance() {
+QCoro::Task<Preferences*> Preferences::getInstance() {
     Store& s = store();
     QMutexLocker lock(&s.openLock);
     if (!s.settings) {
-        s.instance.reset(new SpUtil);
+        s.instance.reset(new Preferences);
         s.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                  QStringLiteral("Orvane"), QStringLiteral("Orvane"));
         if (s.settings->status() != QSettings::NoError)
@@ -46,15 +46,15 @@ QCoro::Task<SpUtil*> SpUtil::getInstance() {
     co_return s.instance.get();
 }
 
-bool SpUtil::isOpen() { return bool(store().settings); }
+bool Preferences::isOpen() { return bool(store().settings); }
 
-void SpUtil::closeForTests() {
+void Preferences::closeForTests() {
     QMutexLocker lock(&store().openLock);
     store().settings.reset();
     store().instance.reset();
 }
 
-QCoro::Task<bool> SpUtil::setData(QString key, QVariant value) {
+QCoro::Task<bool> Preferences::setData(QString key, QVariant value) {
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::Bool:
@@ -73,36 +73,36 @@ QCoro::Task<bool> SpUtil::setData(QString key, QVariant value) {
     co_return settings.status() == QSettings::NoError;
 }
 
-std::optional<QVariant> SpUtil::raw(const QString& key) {
+std::optional<QVariant> Preferences::raw(const QString& key) {
     if (!isOpen() || !store().settings->contains(key))
         return std::nullopt;
     return store().settings->value(key);
 }
 
-QVariant SpUtil::getDynamic(const QString& key, const QVariant& defValue) { return raw(key).value_or(defValue); }
+QVariant Preferences::getDynamic(const QString& key, const QVariant& defValue) { return raw(key).value_or(defValue); }
 
-template <> QString SpUtil::getData<QString>(const QString& key, QString defValue) {
+template <> QString Preferences::getData<QString>(const QString& key, QString defValue) {
     auto v = raw(key);
     return v ? v->toString() : defValue;
 }
 
 template <>
-std::optional<QString> SpUtil::getData<std::optional<QString>>(const QString& key, std::optional<QString> defValue) {
+std::optional<QString> Preferences::getData<std::optional<QString>>(const QString& key, std::optional<QString> defValue) {
     auto v = raw(key);
     return v ? std::optional<QString>(v->toString()) : defValue;
 }
 
-template <> bool SpUtil::getData<bool>(const QString& key, bool defValue) {
+template <> bool Preferences::getData<bool>(const QString& key, bool defValue) {
     auto v = raw(key);
     return v ? toBool(*v).value_or(defValue) : defValue;
 }
 
-template <> std::optional<bool> SpUtil::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue) {
+template <> std::optional<bool> Preferences::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue) {
     auto v = raw(key);
     return v ? toBool(*v) : defValue;
 }
 
-template <> int SpUtil::getData<int>(const QString& key, int defValue) {
+template <> int Preferences::getData<int>(const QString& key, int defValue) {
     auto v = raw(key);
     if (!v)
         return defValue;
@@ -111,11 +111,11 @@ template <> int SpUtil::getData<int>(const QString& key, int defValue) {
     return ok ? n : defValue;
 }
 
-QCoro::Task<bool> SpUtil::setMapData(Json map) {
+QCoro::Task<bool> Preferences::setMapData(Json map) {
     co_return co_await setData(QStringLiteral("token_info"), toQ(map.dump()));
 }
 
-QCoro::Task<Json> SpUtil::getMap(Json defValue) {
+QCoro::Task<Json> Preferences::getMap(Json defValue) {
     if (!isOpen())
         co_await getInstance();
     const QString text = getData<QString>(QStringLiteral("token_info"), QString());
@@ -124,14 +124,14 @@ QCoro::Task<Json> SpUtil::getMap(Json defValue) {
     co_return Json::parse(text.toStdString());
 }
 
-QCoro::Task<> SpUtil::remove(QString key) {
+QCoro::Task<> Preferences::remove(QString key) {
     if (!isOpen())
         co_return;
     store().settings->remove(key);
     store().settings->sync();
 }
 
-QCoro::Task<> SpUtil::clear() {
+QCoro::Task<> Preferences::clear() {
     if (isOpen()) {
         store().settings->clear();
         store().settings->sync();

@@ -1,4 +1,4 @@
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-std::unique_ptr<HttpUtils>& slot() {
-    static std::unique_ptr<HttpUtils> instance;
+std::unique_ptr<ApiClient>& slot() {
+    static std::unique_ptr<ApiClient> instance;
     return instance;
 }
 
@@ -69,25 +69,25 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest reque
 
 } // namespace http
 
-HttpUtils::HttpUtils() : m_baseUrl(Settings::apiBase()) { makeDirect(m_nam); }
+ApiClient::ApiClient() : m_baseUrl(Settings::apiBase()) { makeDirect(m_nam); }
 
-HttpUtils& HttpUtils::getInstance(const QString& baseUrl) {
+ApiClient& ApiClient::getInstance(const QString& baseUrl) {
     if (!slot())
-        slot().reset(new HttpUtils);
+        slot().reset(new ApiClient);
     if (!baseUrl.isEmpty())
         slot()->m_baseUrl = baseUrl;
     return *slot();
 }
 
-void HttpUtils::resetForTests() { slot().reset(); }
+void ApiClient::resetForTests() { slot().reset(); }
 
-QCoro::Task<BaseResponse> HttpUtils::get(QString path) { co_return co_await send("GET", path, std::nullopt); }
+QCoro::Task<BaseResponse> ApiClient::get(QString path) { co_return co_await send("GET", path, std::nullopt); }
 
-QCoro::Task<BaseResponse> HttpUtils::post(QString path, std::optional<Json> data) {
+QCoro::Task<BaseResponse> ApiClient::post(QString path, std::optional<Json> data) {
     co_return co_await send("POST", path, std::move(data));
 }
 
-QCoro::Task<BaseResponse> HttpUtils::send(QByteArray method, QString path, std::optional<Json> data) {
+QCoro::Task<BaseResponse> ApiClient::send(QByteArray method, QString path, std::optional<Json> data) {
     QNetworkRequest request(QUrl(m_baseUrl + path));
     request.setRawHeader("X-CLIENT-PLATFORM", "MacOS");
     request.setRawHeader("Content-Type", "application/json");

@@ -15,7 +15,7 @@ class QJSEngine;
 // The big button: one press connects or disconnects through the connection controller, which
 // owns the state; the button shows it, keeps the spinner and says what happened. It also runs
 // the 60-second membership check while the program runs.
-class ConnectionBtn : public QObject {
+class ConnectionButtonController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -25,16 +25,16 @@ class ConnectionBtn : public QObject {
 public:
     static constexpr int kVipCheckMs = 60000;
 
-    static ConnectionBtn* instance();
-    static ConnectionBtn* create(QQmlEngine*, QJSEngine*);
+    static ConnectionButtonController* instance();
+    static ConnectionButtonController* create(QQmlEngine*, QJSEngine*);
 
     ConnectionController::State state() const;
     bool shown() const { return m_shown; }
     void setShown(bool shown);
 
     // The press. The result is what the user was told ("" when nothing was said).
-    QCoro::Task<QString> handlerConnect();
-    Q_INVOKABLE void press() { handlerConnect(); }
+    QCoro::Task<QString> toggle();
+    Q_INVOKABLE void press() { toggle(); }
 
     // The membership check of the timer: a non-member's connection ends, and the user is told.
     QCoro::Task<> checkVip();
@@ -46,7 +46,7 @@ signals:
     void vipPageRequested();
 
 private:
-    explicit ConnectionBtn(QObject* parent = nullptr);
+    explicit ConnectionButtonController(QObject* parent = nullptr);
     // Follows whichever connection controller is registered now (tests replace it).
     ConnectionController& connection() const;
     QString say(const QString& text);

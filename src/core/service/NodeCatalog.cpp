@@ -1,12 +1,12 @@
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 
 #include "api/Requests.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
-#include "storage/CacheUtils.h"
+#include "storage/StoredChoices.h"
 #include "utils/CountryHelper.h"
-#include "utils/CrytoUtils.h"
+#include "utils/ConfigCipher.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
@@ -51,11 +51,11 @@ QString requiredText(const Json& data, const char* key) {
 
 } // namespace
 
-ProxyNodeController::ProxyNodeController() {
+NodeCatalog::NodeCatalog() {
     // The background fetch warms the cache; its failures are only worth a log line here.
-    [](ProxyNodeController* self) -> QCoro::Task<> {
+    [](NodeCatalog* self) -> QCoro::Task<> {
         try {
-            co_await self->generatorGlobalPerConfigV2();
+            co_await self->fetchConfiguration();
         } catch (const std::exception& e) {
             qCWarning(lcCore).noquote()
                 << "background configuration fetch failed: " + QString::fromUtf8(e.what());
@@ -63,7 +63,7 @@ ProxyNodeController::ProxyNodeController() {
     }(this);
 }
 
-QCoro::Task<QString> ProxyNodeController::generatorGlobalPerConfigV2() {
+QCoro::Task<QString> NodeCatalog::fetchConfiguration() {
     // the country decision
     const bool isFromCN = co_await Services::find<GlobalService>().isFromCN();
 
@@ -81,14 +81,14 @@ QCoro::Task<QString> ProxyNodeController::generatorGlobalPerConfigV2() {
     // decrypt, re-encode compactly, move the control port
     const QString encrypted = requiredText(response.data, "encrypted");
     const QString iv = requiredText(response.data, "iv");
-    const QString config = prepareConfig(CrytoUtils::decryptAES(encrypted, iv));
+    const QString config = prepareConfig(ConfigCipher::decryptAES(encrypted, iv));
 
     // cache under this country
-    co_await CacheUtils::setCurrentConfig(isFromCN, config);
+    co_await StoredChoices::setCurrentConfig(isFromCN, config);
     co_return config;
 }
 
-QString ProxyNodeController::prepareConfig(const QString& plain) {
+QString NodeCatalog::prepareConfig(const QString& plain) {
     std::optional<QString> text = configtext::compact(plain);
     if (!text) {
         // Let the document parser say what is wrong (and take over, should it disagree).
@@ -101,14 +101,14 @@ QString ProxyNodeController::prepareConfig(const QString& plain) {
     return *text;
 }
 
-QCoro::Task<QList<ProxyNode>> ProxyNodeController::fetchProxyInfoV2(int retryCount) {
+QCoro::Task<QList<ProxyNode>> NodeCatalog::nodes(int retryCount) {
     QString failure;
     try {
         // the cached configuration of this country, or a fresh one
         const bool isFromCN = co_await Services::find<GlobalService>().isFromCN();
-        QString config = CacheUtils::getCurrentConfig(isFromCN);
+        QString config = StoredChoices::getCurrentConfig(isFromCN);
         if (config.isEmpty())
-            config = co_await generatorGlobalPerConfigV2();
+            config = co_await fetchConfiguration();
 
         // nothing to show
         if (config.isEmpty()) {
@@ -121,13 +121,13 @@ QCoro::Task<QList<ProxyNode>> ProxyNodeController::fetchProxyInfoV2(int retryCou
         qCDebug(lcCore).noquote() << "config length: " + QString::number(config.size());
 
         // extract, filter, sort (or fall back)
-        const Json raw = _extractSelectOutbounds(config);
+        const Json raw = selectorMembers(config);
         qCDebug(lcCore).noquote() << "raw outs count: " + QString::number(raw.size());
-        const QStringList filtered = _filterRegionOutbounds(raw);
+        const QStringList filtered = regionOutbounds(raw);
         qCDebug(lcCore).noquote() << "filtered outs: " + filtered.join(',');
-        QStringList sorted = _sortRegions(filtered);
+        QStringList sorted = sortRegions(filtered);
         if (sorted.isEmpty()) {
-            sorted = _fallbackRegionOutbounds();
+            sorted = fallbackRegionOutbounds();
             qCWarning(lcCore).noquote() << "use fallback outbounds: " + sorted.join(',');
         }
         qCDebug(lcCore).noquote() << "sorted outs: " + sorted.join(',');
@@ -141,16 +141,16 @@ QCoro::Task<QList<ProxyNode>> ProxyNodeController::fetchProxyInfoV2(int retryCou
     }
 
     // retry a few times, then give up with a message
-    qCWarning(lcCore).noquote() << "fetchProxyInfoV2 failed: " + failure;
+    qCWarning(lcCore).noquote() << "nodes failed: " + failure;
     if (retryCount > 2) {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("Net Error, Try Again"));
         co_return QList<ProxyNode>();
     }
     co_await QCoro::sleepFor(100ms);
-    co_return co_await fetchProxyInfoV2(retryCount + 1);
+    co_return co_await nodes(retryCount + 1);
 }
 
-QList<ProxyNode> ProxyNodeController::nodesFor(const QStringList& tags) {
+QList<ProxyNode> NodeCatalog::nodesFor(const QStringList& tags) {
     QList<ProxyNode> nodes;
     nodes.reserve(tags.size());
     for (int p = 0; p < tags.size(); ++p) {
@@ -164,7 +164,7 @@ QList<ProxyNode> ProxyNodeController::nodesFor(const QStringList& tags) {
     return nodes;
 }
 
-Json ProxyNodeController::_extractSelectOutbounds(const QString& config) {
+Json NodeCatalog::selectorMembers(const QString& config) {
     Json result = Json::array();
 
     // the selector "select" of the parsed configuration
@@ -220,7 +220,7 @@ Json ProxyNodeController::_extractSelectOutbounds(const QString& config) {
     return result;
 }
 
-QStringList ProxyNodeController::_filterRegionOutbounds(const Json& tags) {
+QStringList NodeCatalog::regionOutbounds(const Json& tags) {
     QStringList kept;
     if (!tags.is_array())
         return kept;
@@ -233,7 +233,7 @@ QStringList ProxyNodeController::_filterRegionOutbounds(const Json& tags) {
     return kept;
 }
 
-QStringList ProxyNodeController::_sortRegions(QStringList tags) {
+QStringList NodeCatalog::sortRegions(QStringList tags) {
     const QHash<QString, int>& rank = regionRank();
     std::stable_sort(tags.begin(), tags.end(), [&rank](const QString& a, const QString& b) {
         const QString ca = codeOf(a), cb = codeOf(b);
@@ -248,7 +248,7 @@ QStringList ProxyNodeController::_sortRegions(QStringList tags) {
     return tags;
 }
 
-QStringList ProxyNodeController::_fallbackRegionOutbounds() {
+QStringList NodeCatalog::fallbackRegionOutbounds() {
     return {"TW-auto", "FR-auto", "SG-auto", "AE-auto", "MY-auto", "JP-auto", "VN-auto",
             "HK-auto", "US-auto", "CA-auto", "GB-auto", "TR-auto", "NZ-auto", "KR-auto"};
 }

@@ -14,30 +14,30 @@
 
 // Fetches the encrypted core configuration, prepares and caches it per country, and derives
 // the list of selectable regions from its selector "select".
-class ProxyNodeController : public QObject {
+class NodeCatalog : public QObject {
     Q_OBJECT
 public:
     // Starts one configuration fetch in the background; GlobalService (the country decision)
     // must be registered first.
-    ProxyNodeController();
+    NodeCatalog();
 
     QList<ProxyNode> proxyList;
 
     // A fresh configuration, prepared and cached; "" when the backend refuses. Decryption and
     // parsing failures are thrown to the caller.
-    QCoro::Task<QString> generatorGlobalPerConfigV2();
+    QCoro::Task<QString> fetchConfiguration();
 
     // The node list from the cached (or a freshly fetched) configuration. Never throws.
-    QCoro::Task<QList<ProxyNode>> fetchProxyInfoV2(int retryCount = 0);
+    QCoro::Task<QList<ProxyNode>> nodes(int retryCount = 0);
 
     // Decrypted plain text → the text the core gets: compact JSON, members in their order,
     // every "13564" moved to our control port "33564".
     static QString prepareConfig(const QString& plain);
 
     // The steps of the node list.
-    static Json _extractSelectOutbounds(const QString& config);
-    static QStringList _filterRegionOutbounds(const Json& tags);
-    static QStringList _sortRegions(QStringList tags);
-    static QStringList _fallbackRegionOutbounds();
+    static Json selectorMembers(const QString& config);
+    static QStringList regionOutbounds(const Json& tags);
+    static QStringList sortRegions(QStringList tags);
+    static QStringList fallbackRegionOutbounds();
     static QList<ProxyNode> nodesFor(const QStringList& tags);
 };

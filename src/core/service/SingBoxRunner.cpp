@@ -1,12 +1,12 @@
-#include "service/SingBoxServiceMac.h"
+#include "service/SingBoxRunner.h"
 
 #include "platform/SystemProxyMac.h"
 #include "service/CoreConfig.h"
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
-#include "service/ProxyNodeController.h"
+#include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
-#include "storage/SpUtil.h"
+#include "storage/Preferences.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
@@ -58,7 +58,7 @@ struct PointedService {
 // The record of the service pointed at the core; a damaged record reads as none.
 PointedService pointedService() {
     PointedService pointed;
-    const QString text = SpUtil::getData<QString>(SingBoxServiceMac::kPointedServiceKey, {});
+    const QString text = Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {});
     const Json record = Json::parse(text.toStdString(), nullptr, false);
     if (!record.is_object())
         return pointed;
@@ -71,9 +71,9 @@ PointedService pointedService() {
 
 } // namespace
 
-SingBoxServiceMac::SingBoxServiceMac() : m_initDone(std::make_unique<async::Wakeup>()) {}
+SingBoxRunner::SingBoxRunner() : m_initDone(std::make_unique<async::Wakeup>()) {}
 
-SingBoxServiceMac::~SingBoxServiceMac() {
+SingBoxRunner::~SingBoxRunner() {
     // The program keeps its runner until exit; tests do not. A core left running would hold
     // the ports for whoever comes next.
     for (QProcess* core : findChildren<QProcess*>()) {
@@ -88,13 +88,13 @@ SingBoxServiceMac::~SingBoxServiceMac() {
     }
 }
 
-void SingBoxServiceMac::setApplicationDirForTests(const QString& dir) {
+void SingBoxRunner::setApplicationDirForTests(const QString& dir) {
     applicationDirOverride() = dir;
 }
 
 // ---- init --------------------------------------------------------------------------------
 
-QCoro::Task<> SingBoxServiceMac::init() {
+QCoro::Task<> SingBoxRunner::init() {
     supportDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     workingDir = QDir(supportDir).filePath(QStringLiteral("Working"));
     tmpDir = QDir(supportDir).filePath(QStringLiteral("Tmp"));
@@ -108,8 +108,8 @@ QCoro::Task<> SingBoxServiceMac::init() {
     // pointing at it. Whatever happens there, the runner becomes ready: start() waits for it.
     QString failure;
     try {
-        co_await _endCoreLeftBehind();
-        co_await _recoverProxyLeftBehind();
+        co_await endCoreLeftBehind();
+        co_await recoverProxyLeftBehind();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -120,18 +120,18 @@ QCoro::Task<> SingBoxServiceMac::init() {
     emit m_initDone->fired();
 }
 
-void SingBoxServiceMac::recordCore(qint64 pid, const QString& executable) {
+void SingBoxRunner::recordCore(qint64 pid, const QString& executable) {
     Json record = Json::object();
     record["pid"] = pid;
     record["executable"] = toStd(executable);
-    SpUtil::setData(kCoreProcessKey, toQ(record.dump())); // not awaited
+    Preferences::setData(kCoreProcessKey, toQ(record.dump())); // not awaited
 }
 
-void SingBoxServiceMac::forgetCore() {
-    SpUtil::remove(kCoreProcessKey); // not awaited
+void SingBoxRunner::forgetCore() {
+    Preferences::remove(kCoreProcessKey); // not awaited
 }
 
-QString SingBoxServiceMac::executableOf(qint64 pid) {
+QString SingBoxRunner::executableOf(qint64 pid) {
     // Linux says it in /proc; macOS through ps, whose "comm" is the executable's full path there.
     const QFileInfo proc(QStringLiteral("/proc/%1/exe").arg(pid));
     if (QFileInfo::exists(QStringLiteral("/proc/self/exe")))
@@ -143,8 +143,8 @@ QString SingBoxServiceMac::executableOf(qint64 pid) {
     return QString::fromUtf8(ps.readAllStandardOutput()).trimmed();
 }
 
-QCoro::Task<> SingBoxServiceMac::_endCoreLeftBehind() {
-    const QString text = SpUtil::getData<QString>(kCoreProcessKey, {});
+QCoro::Task<> SingBoxRunner::endCoreLeftBehind() {
+    const QString text = Preferences::getData<QString>(kCoreProcessKey, {});
     if (text.isEmpty())
         co_return;
     const Json record = Json::parse(text.toStdString(), nullptr, false);
@@ -170,17 +170,17 @@ QCoro::Task<> SingBoxServiceMac::_endCoreLeftBehind() {
         if (stillOurs())
             ::kill(pid_t(pid), SIGKILL);
     }
-    co_await SpUtil::remove(kCoreProcessKey);
+    co_await Preferences::remove(kCoreProcessKey);
 }
 
-QCoro::Task<> SingBoxServiceMac::_recoverProxyLeftBehind() {
-    if (SpUtil::getData<QString>(kPointedServiceKey, {}).isEmpty())
+QCoro::Task<> SingBoxRunner::recoverProxyLeftBehind() {
+    if (Preferences::getData<QString>(kPointedServiceKey, {}).isEmpty())
         co_return;
     const PointedService pointed = pointedService();
     const QString service = pointed.service;
     const qint64 pid = pointed.pid;
     if (service.isEmpty()) {
-        co_await SpUtil::remove(kPointedServiceKey);
+        co_await Preferences::remove(kPointedServiceKey);
         co_return;
     }
 
@@ -202,19 +202,19 @@ QCoro::Task<> SingBoxServiceMac::_recoverProxyLeftBehind() {
     }
 
     qCWarning(lcCore).noquote() << "the last session ended while connected; clearing the proxy of " + service;
-    if (co_await _turnOffProxyOf(service))
-        co_await SpUtil::remove(kPointedServiceKey);
+    if (co_await turnOffProxyOf(service))
+        co_await Preferences::remove(kPointedServiceKey);
 }
 
 // ---- start -------------------------------------------------------------------------------
 
-QCoro::Task<CoreService::StartResult> SingBoxServiceMac::start() {
+QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     // The runner is ready once init (and its clean-up of an earlier session) has finished.
     if (!m_initFinished)
         co_await qCoro(m_initDone.get(), &async::Wakeup::fired);
 
     // a fresh configuration
-    QString config = co_await Services::find<ProxyNodeController>().generatorGlobalPerConfigV2();
+    QString config = co_await Services::find<NodeCatalog>().fetchConfiguration();
     if (config.isEmpty()) {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("当前没有节点"));
         co_return StartResult::NoConfiguration;
@@ -227,11 +227,11 @@ QCoro::Task<CoreService::StartResult> SingBoxServiceMac::start() {
     QString adaptError;
     if (std::optional<QString> adapted = coreconfig::adapt(config, secret, &adaptError)) {
         config = *adapted;
-        ClashApiService::setSecret(secret);
+        CoreControlClient::setSecret(secret);
         qCDebug(lcCore).noquote() << "currentConfig length: " + QString::number(config.size()) +
                                          ", selector outbounds: " +
-                                         ProxyNodeController::_filterRegionOutbounds(
-                                             ProxyNodeController::_extractSelectOutbounds(config))
+                                         NodeCatalog::regionOutbounds(
+                                             NodeCatalog::selectorMembers(config))
                                              .join(',');
     } else {
         qCCritical(lcCore).noquote() << "Failed to modify inbounds config: " + adaptError;
@@ -279,7 +279,7 @@ QCoro::Task<CoreService::StartResult> SingBoxServiceMac::start() {
         qCCritical(lcCore).noquote() << "libcore stderr: " + QString::fromUtf8(core->readAllStandardError());
     });
     connect(core, &QProcess::finished, this, [this, core](int exitCode, QProcess::ExitStatus status) {
-        _onCoreExited(core, exitCode, status);
+        onCoreExited(core, exitCode, status);
     });
     connect(core, &QProcess::started, this, [this, core, executable] { recordCore(core->processId(), executable); });
 
@@ -291,7 +291,7 @@ QCoro::Task<CoreService::StartResult> SingBoxServiceMac::start() {
     // The proxy is pointed at the core only once it serves: a core that dies on its
     // configuration must not leave the proxy pointing at a dead port. Waiting for the control
     // interface also covers waiting for the process to start.
-    const bool ready = co_await _waitUntilControlAnswers(core);
+    const bool ready = co_await waitUntilControlAnswers(core);
     m_starting = nullptr;
     if (!ready) {
         if (started && started->error() == QProcess::FailedToStart) {
@@ -310,13 +310,13 @@ QCoro::Task<CoreService::StartResult> SingBoxServiceMac::start() {
     co_return StartResult::Started;
 }
 
-QCoro::Task<bool> SingBoxServiceMac::_waitUntilControlAnswers(QPointer<QProcess> core) {
+QCoro::Task<bool> SingBoxRunner::waitUntilControlAnswers(QPointer<QProcess> core) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < kReadyTimeoutMs) {
         if (!core || process != core || core->state() == QProcess::NotRunning)
             co_return false;
-        if (co_await ClashApiService::ping()) {
+        if (co_await CoreControlClient::ping()) {
             qCDebug(lcCore) << "control interface answers" << waited.elapsed() << "ms after the start";
             co_return !core.isNull() && process == core;
         }
@@ -337,7 +337,7 @@ QCoro::Task<bool> SingBoxServiceMac::_waitUntilControlAnswers(QPointer<QProcess>
     co_return true;
 }
 
-void SingBoxServiceMac::_onCoreExited(QProcess* core, int exitCode, QProcess::ExitStatus status) {
+void SingBoxRunner::onCoreExited(QProcess* core, int exitCode, QProcess::ExitStatus status) {
     // A core killed by a signal never ended cleanly, whatever its code reads.
     const int code = status == QProcess::CrashExit && exitCode == 0 ? -1 : exitCode;
     qCInfo(lcCore).noquote() << "libcore process exited with code " + QString::number(code);
@@ -358,18 +358,18 @@ void SingBoxServiceMac::_onCoreExited(QProcess* core, int exitCode, QProcess::Ex
 
 // ---- stop --------------------------------------------------------------------------------
 
-QCoro::Task<bool> SingBoxServiceMac::stop() {
+QCoro::Task<bool> SingBoxRunner::stop() {
     // Only our own core: a name-wide kill would end other users' and other programs' cores.
     if (process) {
         QProcess* core = process;
         process = nullptr;
         forgetCore();
-        _endProcess(core);
+        endProcess(core);
     }
     co_return co_await clearSystemProxy();
 }
 
-void SingBoxServiceMac::_endProcess(QProcess* core) {
+void SingBoxRunner::endProcess(QProcess* core) {
     core->setProperty(kStopRequested, true);
     core->terminate();
     // A core that ignores the request is not left behind.
@@ -379,20 +379,20 @@ void SingBoxServiceMac::_endProcess(QProcess* core) {
     });
 }
 
-QCoro::Task<bool> SingBoxServiceMac::selectOutbound(QString /*group: always "select"*/, QString tag) {
-    co_return co_await ClashApiService::changeSelect(tag);
+QCoro::Task<bool> SingBoxRunner::selectOutbound(QString /*group: always "select"*/, QString tag) {
+    co_return co_await CoreControlClient::changeSelect(tag);
 }
 
 // ---- system proxy ------------------------------------------------------------------------
 
-QCoro::Task<bool> SingBoxServiceMac::setSystemProxy() {
+QCoro::Task<bool> SingBoxRunner::setSystemProxy() {
     QString failure;
     try {
-        const QString service = co_await _detectActiveService();
+        const QString service = co_await detectActiveService();
         qCInfo(lcCore).noquote() << "Setting system proxy for service: " + service;
         // Remember what we point at the core, so a crash can be undone at the next start-up.
         co_await recordPointedService(service);
-        if (co_await _pointProxyOf(service))
+        if (co_await pointProxyOf(service))
             co_return true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -403,7 +403,7 @@ QCoro::Task<bool> SingBoxServiceMac::setSystemProxy() {
     co_return false;
 }
 
-QCoro::Task<bool> SingBoxServiceMac::_pointProxyOf(QString service) {
+QCoro::Task<bool> SingBoxRunner::pointProxyOf(QString service) {
     // SOCKS first: its answer tells whether we may change the settings directly
     const QString networksetup = Settings::networksetupPath();
     const ToolResult socks = co_await SystemProxyMac::runTool(
@@ -431,22 +431,22 @@ QCoro::Task<bool> SingBoxServiceMac::_pointProxyOf(QString service) {
     co_return true;
 }
 
-QCoro::Task<bool> SingBoxServiceMac::clearSystemProxy() {
+QCoro::Task<bool> SingBoxRunner::clearSystemProxy() {
     QString failure;
     try {
-        const QString service = co_await _detectActiveService();
+        const QString service = co_await detectActiveService();
         qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + service;
-        bool cleared = co_await _turnOffProxyOf(service);
+        bool cleared = co_await turnOffProxyOf(service);
 
         // The service we pointed at the core may no longer be the active one (the user moved
         // from Wi-Fi to a cable): it is cleared too, or it keeps leading to a dead port.
         const QString pointed = pointedService().service;
         if (!pointed.isEmpty() && pointed != service) {
             qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + pointed;
-            cleared = co_await _turnOffProxyOf(pointed) && cleared;
+            cleared = co_await turnOffProxyOf(pointed) && cleared;
         }
         if (cleared)
-            co_await SpUtil::remove(kPointedServiceKey);
+            co_await Preferences::remove(kPointedServiceKey);
         co_return cleared;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -455,17 +455,17 @@ QCoro::Task<bool> SingBoxServiceMac::clearSystemProxy() {
     co_return false;
 }
 
-QCoro::Task<> SingBoxServiceMac::followNetworkChange() {
+QCoro::Task<> SingBoxRunner::followNetworkChange() {
     const QString pointed = pointedService().service;
-    const QString service = co_await _detectActiveService();
+    const QString service = co_await detectActiveService();
     if (pointed.isEmpty() || service == pointed)
         co_return;
     qCInfo(lcCore).noquote() << "the network moved from " + pointed + " to " + service + "; the proxy follows";
     QString failure;
     try {
-        if (co_await _turnOffProxyOf(pointed)) {
+        if (co_await turnOffProxyOf(pointed)) {
             co_await recordPointedService(service);
-            if (co_await _pointProxyOf(service))
+            if (co_await pointProxyOf(service))
                 co_return;
         }
     } catch (const std::exception& e) {
@@ -474,15 +474,15 @@ QCoro::Task<> SingBoxServiceMac::followNetworkChange() {
     qCWarning(lcCore).noquote() << "moving the system proxy to " + service + " failed " + failure;
 }
 
-QCoro::Task<> SingBoxServiceMac::recordPointedService(QString service) {
+QCoro::Task<> SingBoxRunner::recordPointedService(QString service) {
     Json record = Json::object();
     record["service"] = toStd(service);
     record["pid"] = process ? qint64(process->processId()) : qint64(0);
     const QVariant recordText = toQ(record.dump());
-    co_await SpUtil::setData(kPointedServiceKey, recordText);
+    co_await Preferences::setData(kPointedServiceKey, recordText);
 }
 
-QCoro::Task<bool> SingBoxServiceMac::_turnOffProxyOf(QString service) {
+QCoro::Task<bool> SingBoxRunner::turnOffProxyOf(QString service) {
     // SOCKS first: its answer tells whether we may change the settings directly
     const QString networksetup = Settings::networksetupPath();
     const ToolResult socks = co_await SystemProxyMac::runTool(
@@ -510,7 +510,7 @@ QCoro::Task<bool> SingBoxServiceMac::_turnOffProxyOf(QString service) {
 
 // ---- network service ---------------------------------------------------------------------
 
-QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
+QCoro::Task<QString> SingBoxRunner::detectActiveService() {
     QString failure;
     try {
         // the default route
@@ -575,7 +575,7 @@ QCoro::Task<QString> SingBoxServiceMac::_detectActiveService() {
 
 // ---- configuration -----------------------------------------------------------------------
 
-QString SingBoxServiceMac::findExecutable() {
+QString SingBoxRunner::findExecutable() {
     const QString appDir = applicationDirOverride().isEmpty() ? QCoreApplication::applicationDirPath()
                                                               : applicationDirOverride();
     // beside our executable

@@ -1,13 +1,13 @@
-#include "storage/DeviceUtil.h"
+#include "storage/DeviceId.h"
 
-#include "storage/CacheUtils.h"
-#include "storage/SpUtil.h"
+#include "storage/StoredChoices.h"
+#include "storage/Preferences.h"
 #include "utils/Log.h"
 
 #include <QUuid>
 
-QCoro::Task<QString> DeviceUtil::getDeviceId() {
-    const QString stored = SpUtil::getData<QString>(PrefKeys::deviceId, QString());
+QCoro::Task<QString> DeviceId::getDeviceId() {
+    const QString stored = Preferences::getData<QString>(PrefKeys::deviceId, QString());
     if (!stored.isEmpty()) {
         Log::registerSecret(stored);
         co_return stored;
@@ -15,12 +15,12 @@ QCoro::Task<QString> DeviceUtil::getDeviceId() {
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     // The identifier is also the device account's key: it never appears in the log.
     Log::registerSecret(created);
-    co_await SpUtil::setData(PrefKeys::deviceId, created);
+    co_await Preferences::setData(PrefKeys::deviceId, created);
     co_return created;
 }
 
-QString DeviceUtil::getDeviceIdFromCache() {
-    const QString stored = SpUtil::getData<QString>(PrefKeys::deviceId, QString());
+QString DeviceId::getDeviceIdFromCache() {
+    const QString stored = Preferences::getData<QString>(PrefKeys::deviceId, QString());
     if (stored.isEmpty())
         getDeviceId(); // started, not awaited
     else

@@ -12,7 +12,7 @@ class QNetworkReply;
 // Talks to the running core over its control interface (loopback only). Every request carries
 // the per-start secret the runner put into the core's configuration. Nothing here throws to a
 // caller: streams report through callbacks, the delay test logs, a switch answers false.
-class ClashApiService {
+class CoreControlClient {
 public:
     static constexpr int kControlPort = 33564;
     static inline const QString kSelectGroup = QStringLiteral("select");
@@ -25,7 +25,7 @@ public:
         bool isActive() const;
 
     private:
-        friend class ClashApiService;
+        friend class CoreControlClient;
         QPointer<QNetworkReply> m_reply;
         std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
     };

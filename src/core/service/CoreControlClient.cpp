@@ -1,6 +1,6 @@
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 
-#include "api/HttpUtils.h"
+#include "api/ApiClient.h"
 #include "model/Events.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
@@ -47,7 +47,7 @@ QNetworkAccessManager& nam() {
 }
 
 QNetworkRequest controlRequest(const QString& path) {
-    QNetworkRequest request(QUrl(ClashApiService::baseUrl() + path));
+    QNetworkRequest request(QUrl(CoreControlClient::baseUrl() + path));
     if (!state().secret.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + state().secret.toUtf8());
     return request;
@@ -115,11 +115,11 @@ std::optional<std::pair<qint64, qint64>> parseTrafficLine(const QByteArray& line
 
 // ---- traffic stream ----------------------------------------------------------------------
 
-ClashApiService::TrafficSubscription::~TrafficSubscription() {
+CoreControlClient::TrafficSubscription::~TrafficSubscription() {
     cancel();
 }
 
-void ClashApiService::TrafficSubscription::cancel() {
+void CoreControlClient::TrafficSubscription::cancel() {
     *m_cancelled = true;
     if (m_reply) {
         QNetworkReply* reply = m_reply;
@@ -129,11 +129,11 @@ void ClashApiService::TrafficSubscription::cancel() {
     }
 }
 
-bool ClashApiService::TrafficSubscription::isActive() const {
+bool CoreControlClient::TrafficSubscription::isActive() const {
     return m_reply && !*m_cancelled;
 }
 
-QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(OnData onData, OnDone onDone,
+QCoro::Task<CoreControlClient::Subscription> CoreControlClient::fetchTrafficStream(OnData onData, OnDone onDone,
                                                                                OnError onError) {
     // ask for the stream and wait at most 30 s for its head (the status is not examined)
     QNetworkReply* reply = nam().get(controlRequest(QStringLiteral("/traffic")));
@@ -212,7 +212,7 @@ QCoro::Task<ClashApiService::Subscription> ClashApiService::fetchTrafficStream(O
 
 // ---- formatting ----------------------------------------------------------------------
 
-QString ClashApiService::getKb(qint64 bytes) {
+QString CoreControlClient::getKb(qint64 bytes) {
     const double k = double(bytes) / 1024;
     if (k <= 1000)
         return QString::number(k, 'f', 1) + QStringLiteral(" KB/s");
@@ -223,7 +223,7 @@ QString ClashApiService::getKb(qint64 bytes) {
     return QString::number(m, 'f', 1) + QStringLiteral(" MB/s");
 }
 
-int ClashApiService::scaleDelay(int delayMs) {
+int CoreControlClient::scaleDelay(int delayMs) {
     if (delayMs > 6000)
         return delayMs;
     const int tenth = delayMs / 10; // the same as truncating delay × 0.1
@@ -232,7 +232,7 @@ int ClashApiService::scaleDelay(int delayMs) {
 
 // ---- delay test ----------------------------------------------------------------------
 
-QCoro::Task<> ClashApiService::urlTest() {
+QCoro::Task<> CoreControlClient::urlTest() {
     // only while connected
     GlobalService* global = globalService();
     if (!global || !Services::isRegistered<ConnectionController>() || !Services::find<ConnectionController>().isConnected())
@@ -275,7 +275,7 @@ QCoro::Task<> ClashApiService::urlTest() {
 
 // ---- selector ------------------------------------------------------------------------
 
-QCoro::Task<bool> ClashApiService::changeSelect(QString outboundTag) {
+QCoro::Task<bool> CoreControlClient::changeSelect(QString outboundTag) {
     Json body = Json::object();
     body["name"] = toStd(outboundTag);
     const QByteArray payload = QByteArray::fromStdString(body.dump());
@@ -300,7 +300,7 @@ QCoro::Task<bool> ClashApiService::changeSelect(QString outboundTag) {
     co_return false;
 }
 
-QCoro::Task<bool> ClashApiService::ping() {
+QCoro::Task<bool> CoreControlClient::ping() {
     const http::Exchange answer =
         co_await http::exchange(nam(), controlRequest(QStringLiteral("/")), "GET", QByteArray(), 1000);
     co_return answer.answered&& answer.status == 200;
@@ -308,19 +308,19 @@ QCoro::Task<bool> ClashApiService::ping() {
 
 // ---- settings ------------------------------------------------------------------------
 
-void ClashApiService::setSecret(const QString& secret) {
+void CoreControlClient::setSecret(const QString& secret) {
     state().secret = secret;
 }
-QString ClashApiService::secret() {
+QString CoreControlClient::secret() {
     return state().secret;
 }
 
-QString ClashApiService::baseUrl() {
+QString CoreControlClient::baseUrl() {
     if (!state().baseUrlOverride.isEmpty())
         return state().baseUrlOverride;
     return QStringLiteral("http://127.0.0.1:%1").arg(kControlPort);
 }
 
-void ClashApiService::setBaseUrlForTests(const QString& url) {
+void CoreControlClient::setBaseUrlForTests(const QString& url) {
     state().baseUrlOverride = url;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/ClashApiService.h"
+#include "service/CoreControlClient.h"
 #include "service/Observable.h"
 
 #include <QCoro/QCoroTask>
@@ -13,14 +13,14 @@ class ConnectionController;
 
 // The home page's speed line: upload and download rates from the core's traffic stream,
 // which runs exactly while the connection status is "Started".
-class AppStatsController : public QObject {
+class TrafficMeter : public QObject {
     Q_OBJECT
 public:
     static inline const QString kZeroSpeed = QStringLiteral("0.00 KB/s");
     static constexpr int kRetryMs = 2000;
 
-    AppStatsController();
-    ~AppStatsController() override;
+    TrafficMeter();
+    ~TrafficMeter() override;
 
     Observable<QString> uploadSpeed{kZeroSpeed};
     Observable<QString> downloadSpeed{kZeroSpeed};
@@ -28,8 +28,8 @@ public:
     // Begins following the connection (the home page calls it once).
     void start(ConnectionController& connection);
     // (Re)opens the traffic stream while the connection is "Started".
-    QCoro::Task<> _listenStats(ConnectionController& connection);
-    void _reset();
+    QCoro::Task<> openStream(ConnectionController& connection);
+    void zero();
     void onClose();
 
     bool isStreaming() const { return m_traffic && m_traffic->isActive(); }
@@ -38,7 +38,7 @@ private:
     void retryLater(ConnectionController& connection);
     void cancelTraffic();
 
-    ClashApiService::Subscription m_traffic;
+    CoreControlClient::Subscription m_traffic;
     QMetaObject::Connection m_following;
     // Bumped by every (re)open and stop, so a slow open that lost the race closes itself.
     quint64 m_generation = 0;

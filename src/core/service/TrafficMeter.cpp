@@ -1,33 +1,33 @@
-#include "service/AppStatsController.h"
+#include "service/TrafficMeter.h"
 
 #include "service/ConnectionController.h"
 #include "utils/Log.h"
 
 #include <QTimer>
 
-AppStatsController::AppStatsController() = default;
+TrafficMeter::TrafficMeter() = default;
 
-AppStatsController::~AppStatsController() {
+TrafficMeter::~TrafficMeter() {
     onClose();
 }
 
-void AppStatsController::start(ConnectionController& connection) {
+void TrafficMeter::start(ConnectionController& connection) {
     // one watch at a time: "Started" opens the stream, "Stopped" closes it and zeroes the texts
     QObject::disconnect(m_following);
     m_following = connect(&connection, &ConnectionController::stateChanged, this,
                           [this, c = &connection](ConnectionController::State state) {
                               if (state == ConnectionController::State::Started) {
-                                  _listenStats(*c);
+                                  openStream(*c);
                               } else if (state == ConnectionController::State::Stopped) {
                                   cancelTraffic();
-                                  _reset();
+                                  zero();
                               }
                           });
     if (connection.isConnected())
-        _listenStats(connection);
+        openStream(connection);
 }
 
-QCoro::Task<> AppStatsController::_listenStats(ConnectionController& connection) {
+QCoro::Task<> TrafficMeter::openStream(ConnectionController& connection) {
     // drop the current stream
     cancelTraffic();
     const quint64 generation = m_generation;
@@ -37,24 +37,24 @@ QCoro::Task<> AppStatsController::_listenStats(ConnectionController& connection)
         co_return;
 
     // open it: every chunk replaces both texts; its end retries while still connected
-    QPointer<AppStatsController> self = this;
+    QPointer<TrafficMeter> self = this;
     QPointer<ConnectionController> g = &connection;
     auto again = [self, g] {
         if (self && g && g->isConnected())
             self->retryLater(*g);
     };
     // (named first: g++ 12 destroys a lambda converted inside a co_await expression twice)
-    ClashApiService::OnData onData = [self](const QString& up, const QString& down) {
+    CoreControlClient::OnData onData = [self](const QString& up, const QString& down) {
         if (!self)
             return;
         self->uploadSpeed.set(up);
         self->downloadSpeed.set(down);
     };
-    ClashApiService::OnDone onDone = again;
-    ClashApiService::OnError onError = [again](const QString&) { again(); };
+    CoreControlClient::OnDone onDone = again;
+    CoreControlClient::OnError onError = [again](const QString&) { again(); };
     auto opening =
-        ClashApiService::fetchTrafficStream(std::move(onData), std::move(onDone), std::move(onError));
-    ClashApiService::Subscription subscription = co_await std::move(opening);
+        CoreControlClient::fetchTrafficStream(std::move(onData), std::move(onDone), std::move(onError));
+    CoreControlClient::Subscription subscription = co_await std::move(opening);
     if (!self || !g)
         co_return;
     if (generation != m_generation) {
@@ -70,29 +70,29 @@ QCoro::Task<> AppStatsController::_listenStats(ConnectionController& connection)
         retryLater(connection);
 }
 
-void AppStatsController::retryLater(ConnectionController& connection) {
+void TrafficMeter::retryLater(ConnectionController& connection) {
     const quint64 generation = m_generation;
     QTimer::singleShot(kRetryMs, this, [this, generation, g = QPointer<ConnectionController>(&connection)] {
         // A newer open or a stop in between has made this retry pointless.
         if (!g || generation != m_generation || !g->isConnected())
             return;
-        _listenStats(*g);
+        openStream(*g);
     });
 }
 
-void AppStatsController::cancelTraffic() {
+void TrafficMeter::cancelTraffic() {
     ++m_generation;
     if (m_traffic)
         m_traffic->cancel();
     m_traffic.reset();
 }
 
-void AppStatsController::_reset() {
+void TrafficMeter::zero() {
     uploadSpeed.set(kZeroSpeed);
     downloadSpeed.set(kZeroSpeed);
 }
 
-void AppStatsController::onClose() {
+void TrafficMeter::onClose() {
     cancelTraffic();
     QObject::disconnect(m_following);
 }

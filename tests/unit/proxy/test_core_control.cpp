@@ -2,8 +2,8 @@
 // the delay test and selector switching, and the statistics that follow the connection.
 #include "ProxyFixtures.h"
 #include "model/Events.h"
-#include "service/AppStatsController.h"
-#include "service/ClashApiService.h"
+#include "service/TrafficMeter.h"
+#include "service/CoreControlClient.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -76,15 +76,15 @@ QByteArray bodyOf(const QByteArray& request) {
 
 } // namespace
 
-class ClashApiTest : public QObject {
+class CoreControlTest : public QObject {
     Q_OBJECT
 
 private slots:
     void init() { RecordingRunner::install(); }
 
     void cleanup() {
-        ClashApiService::setBaseUrlForTests({});
-        ClashApiService::setSecret({});
+        CoreControlClient::setBaseUrlForTests({});
+        CoreControlClient::setSecret({});
     }
 
     void speedTexts_data() {
@@ -101,7 +101,7 @@ private slots:
     void speedTexts() {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(ClashApiService::getKb(bytes), text);
+        QCOMPARE(CoreControlClient::getKb(bytes), text);
     }
 
     void delaysAreScaled_data() {
@@ -118,7 +118,7 @@ private slots:
         QFETCH(int, measured);
         QFETCH(int, shown);
         for (int i = 0; i < 50; ++i) {
-            const int v = ClashApiService::scaleDelay(measured);
+            const int v = CoreControlClient::scaleDelay(measured);
             if (shown == 0)
                 QVERIFY2(v >= 20 && v <= 60, qPrintable(QString::number(v)));
             else
@@ -132,18 +132,18 @@ private slots:
         ScriptedServer core;
         core.script({ScriptedServer::answer(200, "application/json",
                                             R"({"ALL-auto":145,"JP-auto":7000,"SG-auto":0})")});
-        ClashApiService::setBaseUrlForTests(core.base());
-        ClashApiService::setSecret("s3cret");
+        CoreControlClient::setBaseUrlForTests(core.base());
+        CoreControlClient::setSecret("s3cret");
         qputenv("ORVANE_DELAY_TEST_URL", "https://delay.test/generate_204");
         int events = 0;
         global.eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++events; });
 
         // disconnected: nothing is asked
-        QCoro::waitFor(ClashApiService::urlTest());
+        QCoro::waitFor(CoreControlClient::urlTest());
         QVERIFY(core.requests().isEmpty());
 
         setConnected(true);
-        QCoro::waitFor(ClashApiService::urlTest());
+        QCoro::waitFor(CoreControlClient::urlTest());
         QCOMPARE(core.requests().size(), 1);
         const QByteArray request = core.requests().first();
         QVERIFY2(
@@ -182,11 +182,11 @@ private slots:
         global.delayMap.set({{"old", 1}});
         ScriptedServer core;
         core.script({answer});
-        ClashApiService::setBaseUrlForTests(core.base());
+        CoreControlClient::setBaseUrlForTests(core.base());
         int events = 0;
         global.eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++events; });
         LogCapture log;
-        QCoro::waitFor(ClashApiService::urlTest());
+        QCoro::waitFor(CoreControlClient::urlTest());
         QCOMPARE(global.delayMap(), stored);
         QVERIFY(log.contains("urlTest error: "));
         spin(50);
@@ -199,10 +199,10 @@ private slots:
         core.script({ScriptedServer::answer(500, "text/plain", "boom"),
                      ScriptedServer::answer(200, "text/plain", ""),
                      ScriptedServer::answer(204, "text/plain", "")});
-        ClashApiService::setBaseUrlForTests(core.base());
-        ClashApiService::setSecret("s3cret");
+        CoreControlClient::setBaseUrlForTests(core.base());
+        CoreControlClient::setSecret("s3cret");
         LogCapture log;
-        QVERIFY(QCoro::waitFor(ClashApiService::changeSelect("JP-auto")));
+        QVERIFY(QCoro::waitFor(CoreControlClient::changeSelect("JP-auto")));
         QCOMPARE(core.requests().size(), 3);
         for (const QByteArray& r : core.requests()) {
             QVERIFY(r.startsWith("PUT /proxies/select HTTP/1.1"));
@@ -213,9 +213,9 @@ private slots:
     }
 
     void selectorSwitchWithoutCoreGivesUpAfterFiveAttempts() {
-        ClashApiService::setBaseUrlForTests(closedPortBase());
+        CoreControlClient::setBaseUrlForTests(closedPortBase());
         LogCapture log;
-        QVERIFY(!QCoro::waitFor(ClashApiService::changeSelect("HK-auto")));
+        QVERIFY(!QCoro::waitFor(CoreControlClient::changeSelect("HK-auto")));
         QCOMPARE(log.all().count("Attempt groupTag: select outboundTag: HK-auto failed: "), 5);
     }
 
@@ -250,11 +250,11 @@ private slots:
         QFETCH(QByteArrayList, writes);
         QFETCH(QStringList, updates);
         TrafficServer core;
-        ClashApiService::setBaseUrlForTests(core.base());
-        ClashApiService::setSecret("s3cret");
+        CoreControlClient::setBaseUrlForTests(core.base());
+        CoreControlClient::setSecret("s3cret");
         QStringList seen;
         bool done = false;
-        auto subscription = QCoro::waitFor(ClashApiService::fetchTrafficStream(
+        auto subscription = QCoro::waitFor(CoreControlClient::fetchTrafficStream(
             [&](const QString& up, const QString& down) { seen << up + " " + down; }, [&] { done = true; },
             [&](const QString&) {}));
         QVERIFY(subscription);
@@ -269,9 +269,9 @@ private slots:
     }
 
     void trafficWithoutCoreGivesNoSubscription() {
-        ClashApiService::setBaseUrlForTests(closedPortBase());
+        CoreControlClient::setBaseUrlForTests(closedPortBase());
         LogCapture log;
-        auto subscription = QCoro::waitFor(ClashApiService::fetchTrafficStream({}, {}, {}));
+        auto subscription = QCoro::waitFor(CoreControlClient::fetchTrafficStream({}, {}, {}));
         QVERIFY(!subscription);
         QVERIFY(log.contains("Initial connection error: "));
     }
@@ -282,8 +282,8 @@ private slots:
         CleanProfile profile;
         ConnectionController& connection = recordedConnection();
         TrafficServer core;
-        ClashApiService::setBaseUrlForTests(core.base());
-        AppStatsController stats;
+        CoreControlClient::setBaseUrlForTests(core.base());
+        TrafficMeter stats;
         QCOMPARE(stats.uploadSpeed(), QStringLiteral("0.00 KB/s"));
 
         stats.start(connection);
@@ -318,8 +318,8 @@ private slots:
     // While connected and the core is not (yet) there, the stream is retried every 2 s.
     void statisticsRetryWhileTheCoreIsAway() {
         CleanProfile profile;
-        ClashApiService::setBaseUrlForTests(closedPortBase());
-        AppStatsController stats;
+        CoreControlClient::setBaseUrlForTests(closedPortBase());
+        TrafficMeter stats;
         setConnected(true);
         LogCapture log;
         stats.start(recordedConnection());
@@ -331,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ClashApiTest)
-#include "test_clash_api.moc"
+QTEST_GUILESS_MAIN(CoreControlTest)
+#include "test_core_control.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/BaseResponse.h"
-#include "api/LogsInterceptors.h"
+#include "api/RequestInterceptor.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
@@ -15,31 +15,31 @@
 
 // The one client for every backend call. Whatever happens on the wire, a call completes with
 // an envelope; transport failures come back as a failure record of their own (code 99999).
-class HttpUtils : public QObject {
+class ApiClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTimeoutMs = 5000;
 
     // The single client; a non-empty `baseUrl` replaces its base address first.
-    static HttpUtils& getInstance(const QString& baseUrl = {});
+    static ApiClient& getInstance(const QString& baseUrl = {});
 
     QCoro::Task<BaseResponse> get(QString path);
     QCoro::Task<BaseResponse> post(QString path, std::optional<Json> data = std::nullopt);
 
     QString baseUrl() const { return m_baseUrl; }
-    LogsInterceptors& interceptor() { return m_interceptor; }
+    RequestInterceptor& interceptor() { return m_interceptor; }
 
     // Drops the client (tests start each case with a new one).
     static void resetForTests();
 
 private:
-    HttpUtils();
+    ApiClient();
 
     QCoro::Task<BaseResponse> send(QByteArray method, QString path, std::optional<Json> data);
 
     QNetworkAccessManager m_nam;
     QString m_baseUrl;
-    LogsInterceptors m_interceptor;
+    RequestInterceptor m_interceptor;
 };
 
 namespace http {
