@@ -1,5 +1,6 @@
 #include "ControlServer.h"
 
+#include "model/Regions.h"
 #include "service/TrafficMeter.h"
 #include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
@@ -229,9 +230,9 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         const QMap<QString, int> delays = global().delayMap();
         const QString selected = StoredChoices::getCurrentProxyNodeName();
         const auto mark = [&selected](const QString& tag) { return tag == selected ? QStringLiteral("*") : QStringLiteral(" "); };
-        reply.lines << mark(QStringLiteral("ALL-auto")) + QStringLiteral(" ALL-auto");
+        reply.lines << mark(regions::kAutomaticTag) + QStringLiteral(" ") + regions::kAutomaticTag;
         for (const ProxyNode& node : nodes) {
-            const QString tag = node.source + QStringLiteral("-auto");
+            const QString tag = regions::tagOf(node.source);
             const QString delay = delays.contains(tag) ? QStringLiteral("%1 ms").arg(delays.value(tag)) : QStringLiteral("-");
             reply.lines << QStringLiteral("%1 %2  %3  %4").arg(mark(tag), tag, node.title, delay);
         }
@@ -239,12 +240,12 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
     } else if (command == u"select") {
         const QString tag = args.value(1);
         QString title;
-        if (tag == u"ALL-auto") {
+        if (tag == regions::kAutomaticTag) {
             //% "Auto Connect"
             title = qtTrId("node_auto_connect_title");
         } else {
             for (const ProxyNode& node : co_await Services::find<NodeCatalog>().nodes())
-                if (node.source + QStringLiteral("-auto") == tag)
+                if (regions::tagOf(node.source) == tag)
                     title = node.title;
         }
         if (title.isEmpty()) {

@@ -42,8 +42,7 @@ void HomePageController::start() {
     // Listeners first: the membership check may raise its notice before it ever waits.
     initListener();
     initDaemon(); // not awaited
-    stats().uploadSpeed.listen([this](const QString&) { emit speedChanged(); }, this);
-    stats().downloadSpeed.listen([this](const QString&) { emit speedChanged(); }, this);
+    connect(&stats(), &TrafficMeter::speedChanged, this, &HomePageController::speedChanged);
     stats().start(Services::find<ConnectionController>());
 }
 
@@ -95,7 +94,7 @@ QCoro::Task<bool> HomePageController::checkUserVip() {
             throw std::runtime_error("profile has no id");
         if (profile.is_vip != 1) {
             co_await Services::find<ConnectionController>().enforceMembership(profile);
-            notif().showVipExpired.set(true);
+            notif().setShowVipExpired(true);
             co_return false;
         }
         co_return true;
@@ -106,60 +105,48 @@ QCoro::Task<bool> HomePageController::checkUserVip() {
 }
 
 void HomePageController::initListener() {
+    using N = AppNotificationController;
     AppNotificationController& n = notif();
-    n.hasNewVersion.listen([this](bool v) {
-        if (!v || !m_mounted)
-            return;
-        emit updatePromptRequested();
-        notif().hasNewVersion.set(false);
-    }, this);
-    n.forceOfflineMessage.listen([this](const QString& v) {
-        if (v.trimmed().isEmpty() || !m_mounted)
-            return;
-        showForceOfflineDialog(v);
-        notif().forceOfflineMessage.set(QString());
-    }, this);
-    n.showOpenVip.listen([this](bool v) {
-        if (!v || !m_mounted)
-            return;
-        showOpenVipDialog();
-        notif().showOpenVip.set(false);
-    }, this);
-    n.showTrial.listen([this](bool v) {
-        if (!v || !m_mounted)
-            return;
-        showTrialNotificationDialog();
-        notif().showTrial.set(false);
-    }, this);
-    n.showVipExpired.listen([this](bool v) {
-        if (!v || !m_mounted)
-            return;
-        showVipExpiredDialog();
-        notif().showVipExpired.set(false);
-    }, this);
-    n.showWelcome.listen([this](bool v) {
-        if (!v || !m_mounted)
-            return;
-        checkAndShowWelcomeDialog();
-        notif().showWelcome.set(false);
-    }, this);
-    n.maintenanceMessage.listen([this](const QString& v) {
-        if (v.trimmed().isEmpty() || !m_mounted)
-            return;
-        showMaintenanceDialog(v);
-        notif().maintenanceMessage.set(QString());
-    }, this);
+    // A flag request opens its dialog and is reset; a message request shows its (non-blank) text.
+    auto onFlag = [this, &n](void (N::*changed)(), bool (N::*value)() const, void (N::*reset)(bool),
+                             std::function<void()> open) {
+        connect(&n, changed, this, [this, &n, value, reset, open] {
+            if (!(n.*value)() || !m_mounted)
+                return;
+            open();
+            (n.*reset)(false);
+        });
+    };
+    auto onMessage = [this, &n](void (N::*changed)(), QString (N::*value)() const,
+                                void (N::*reset)(const QString&), std::function<void(const QString&)> open) {
+        connect(&n, changed, this, [this, &n, value, reset, open] {
+            const QString text = (n.*value)();
+            if (text.trimmed().isEmpty() || !m_mounted)
+                return;
+            open(text);
+            (n.*reset)(QString());
+        });
+    };
+    onFlag(&N::hasNewVersionChanged, &N::hasNewVersion, &N::setHasNewVersion, [this] { emit updatePromptRequested(); });
+    onMessage(&N::forceOfflineMessageChanged, &N::forceOfflineMessage, &N::setForceOfflineMessage,
+              [this](const QString& text) { showForceOfflineDialog(text); });
+    onFlag(&N::showOpenVipChanged, &N::showOpenVip, &N::setShowOpenVip, [this] { showOpenVipDialog(); });
+    onFlag(&N::showTrialChanged, &N::showTrial, &N::setShowTrial, [this] { showTrialNotificationDialog(); });
+    onFlag(&N::showVipExpiredChanged, &N::showVipExpired, &N::setShowVipExpired, [this] { showVipExpiredDialog(); });
+    onFlag(&N::showWelcomeChanged, &N::showWelcome, &N::setShowWelcome, [this] { checkAndShowWelcomeDialog(); });
+    onMessage(&N::maintenanceMessageChanged, &N::maintenanceMessage, &N::setMaintenanceMessage,
+              [this](const QString& text) { showMaintenanceDialog(text); });
 }
 
 void HomePageController::firstFrame() {
     AppNotificationController& n = notif();
     if (n.showWelcome() && m_mounted) {
         checkAndShowWelcomeDialog();
-        n.showWelcome.set(false);
+        n.setShowWelcome(false);
     }
     if (!n.maintenanceMessage().isEmpty() && m_mounted) {
         showMaintenanceDialog(n.maintenanceMessage());
-        n.maintenanceMessage.set(QString());
+        n.setMaintenanceMessage(QString());
     }
 }
 

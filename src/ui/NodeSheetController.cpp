@@ -14,7 +14,6 @@
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
-#include <QHash>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -25,14 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The regions this page puts first, in this order; the others follow by code.
-const QHash<QString, int>& regionPriority() {
-    static const QHash<QString, int> priority{{"HK", 0}, {"SG", 1}, {"JP", 2}, {"TW", 3},
-                                              {"VN", 4}, {"KR", 5}, {"AU", 6}};
-    return priority;
-}
-
-QString tagOf(const QString& source) { return source + NodeSheetController::kAutoSuffix; }
+using regions::tagOf;
 
 } // namespace
 
@@ -54,12 +46,10 @@ NodeSheetController::NodeSheetController(QObject* parent)
     : QObject(parent), proxyNodeController(Services::find<NodeCatalog>()),
       userController(Services::find<UserController>()), globalService(Services::find<GlobalService>()) {
     // Rows follow the delay test as it fills the table.
-    globalService.delayMap.listen(
-        [this](const QMap<QString, int>&) {
-            if (m_mounted)
-                emit latenciesChanged();
-        },
-        this);
+    connect(&globalService, &GlobalService::delayMapChanged, this, [this] {
+        if (m_mounted)
+            emit latenciesChanged();
+    });
 }
 
 NodeSheetController::~NodeSheetController() { m_mounted = false; }
@@ -112,7 +102,7 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
 
     // a refresh measures everything afresh
     if (refresh)
-        globalService.delayMap.set({});
+        globalService.setDelayMap({});
 
     // delay refresh until every node has a delay, at most five rounds
     for (int round = 1; round <= kDelayRounds; ++round) {
@@ -129,7 +119,8 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     }
 
     // the recommendation, only when refreshed and not in automatic mode; it is never cleared
-    if (m_mounted && refresh && _nodes && !_nodes->isEmpty() && !_currentNodeName.contains(kAllAuto)) {
+    if (m_mounted && refresh && _nodes && !_nodes->isEmpty()
+        && !_currentNodeName.contains(regions::kAutomaticTag)) {
         if (const auto best = fastest(*_nodes, globalService.delayMap())) {
             _recommendedNode = best->first;
             _recommendedDelay = best->second;
@@ -139,14 +130,7 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
 }
 
 bool NodeSheetController::comesBefore(const ProxyNode& a, const ProxyNode& b) {
-    const QHash<QString, int>& priority = regionPriority();
-    const auto pa = priority.constFind(a.source), pb = priority.constFind(b.source);
-    const bool rankedA = pa != priority.constEnd(), rankedB = pb != priority.constEnd();
-    if (rankedA && rankedB)
-        return *pa < *pb;
-    if (rankedA != rankedB)
-        return rankedA;
-    return a.source < b.source;
+    return regions::comesBefore(regions::Order::NodeSheet, a.source, b.source);
 }
 
 std::optional<std::pair<ProxyNode, int>> NodeSheetController::fastest(const QList<ProxyNode>& nodes,
@@ -318,82 +302,21 @@ QVariantMap NodeSheetController::rowValues(int latency, bool selected) const {
 // ---- region names ----------------------------------------------------------------------
 
 const QList<NodeSheetController::CountryRow>& NodeSheetController::countryRows() {
-    // This page's own wording; it differs from CountryHelper on purpose (China, South Korea,
-    // UAE, All Regions) and agrees with the catalogue's country entries.
-    static const QList<CountryRow> rows{
-        {{"US"}, "country_united_states", "United States", "美国", "Mỹ", "США"},
-        {{"SG"}, "country_singapore", "Singapore", "新加坡", "Singapore", "Сингапур"},
-        {{"JP"}, "country_japan", "Japan", "日本", "Nhật Bản", "Япония"},
-        {{"KR"}, "country_south_korea", "South Korea", "韩国", "Hàn Quốc", "Южная Корея"},
-        {{"HK"}, "country_hong_kong", "Hong Kong", "中国香港", "Hồng Kông", "Гонконг"},
-        {{"GB", "UK"}, "country_united_kingdom", "United Kingdom", "英国", "Vương quốc Anh", "Великобритания"},
-        {{"DE"}, "country_germany", "Germany", "德国", "Đức", "Германия"},
-        {{"CA"}, "country_canada", "Canada", "加拿大", "Canada", "Канада"},
-        {{"AU"}, "country_australia", "Australia", "澳大利亚", "Úc", "Австралия"},
-        {{"IN"}, "country_india", "India", "印度", "Ấn Độ", "Индия"},
-        {{"FR"}, "country_france", "France", "法国", "Pháp", "Франция"},
-        {{"CN"}, "country_china", "China", "中国", "Trung Quốc", "Китай"},
-        {{"TW"}, "country_taiwan", "Taiwan", "中国台湾", "Đài Loan", "Тайвань"},
-        {{"ALL"}, "country_all_regions", "All Regions", "全部地区", "Tất cả", "Все регионы"},
-        {{"AUTO"}, "country_auto", "Auto", "自动", "Tự động", "Авто"},
-        {{"NL"}, "country_netherlands", "Netherlands", "荷兰", "Hà Lan", "Нидерланды"},
-        {{"RU"}, "country_russia", "Russia", "俄罗斯", "Nga", "Россия"},
-        {{"TR"}, "country_turkey", "Turkey", "土耳其", "Thổ Nhĩ Kỳ", "Турция"},
-        {{"IT"}, "country_italy", "Italy", "意大利", "Ý", "Италия"},
-        {{"ES"}, "country_spain", "Spain", "西班牙", "Tây Ban Nha", "Испания"},
-        {{"SE"}, "country_sweden", "Sweden", "瑞典", "Thụy Điển", "Швеция"},
-        {{"CH"}, "country_switzerland", "Switzerland", "瑞士", "Thụy Sĩ", "Швейцария"},
-        {{"UA"}, "country_ukraine", "Ukraine", "乌克兰", "Ukraina", "Украина"},
-        {{"PL"}, "country_poland", "Poland", "波兰", "Ba Lan", "Польша"},
-        {{"ID", "IDN"}, "country_indonesia", "Indonesia", "印度尼西亚", "Indonesia", "Индонезия"},
-        {{"TH"}, "country_thailand", "Thailand", "泰国", "Thái Lan", "Таиланд"},
-        {{"VN"}, "country_vietnam", "Vietnam", "越南", "Việt Nam", "Вьетнам"},
-        {{"MY"}, "country_malaysia", "Malaysia", "马来西亚", "Malaysia", "Малайзия"},
-        {{"PH"}, "country_philippines", "Philippines", "菲律宾", "Philippines", "Филиппины"},
-        {{"BR"}, "country_brazil", "Brazil", "巴西", "Brazil", "Бразилия"},
-        {{"AR"}, "country_argentina", "Argentina", "阿根廷", "Argentina", "Аргентина"},
-        {{"MX"}, "country_mexico", "Mexico", "墨西哥", "Mexico", "Мексика"},
-        {{"ZA"}, "country_south_africa", "South Africa", "南非", "Nam Phi", "ЮАР"},
-        {{"AE"}, "country_uae", "UAE", "阿联酋", "UAE", "ОАЭ"},
-        {{"IL"}, "country_israel", "Israel", "以色列", "Israel", "Израиль"},
-        {{"PT"}, "country_portugal", "Portugal", "葡萄牙", "Bồ Đào Nha", "Португалия"},
-        {{"IE"}, "country_ireland", "Ireland", "爱尔兰", "Ireland", "Ирландия"},
-        {{"FI"}, "country_finland", "Finland", "芬兰", "Phần Lan", "Финляндия"},
-        {{"DK"}, "country_denmark", "Denmark", "丹麦", "Đan Mạch", "Дания"},
-        {{"NO"}, "country_norway", "Norway", "挪威", "Na Uy", "Норвегия"},
-        {{"NZ"}, "country_new_zealand", "New Zealand", "新西兰", "New Zealand", "Новая Зеландия"},
-        {{"AT"}, "country_austria", "Austria", "奥地利", "Áo", "Австрия"},
-        {{"RO"}, "country_romania", "Romania", "罗马尼亚", "Romania", "Румыния"},
-        {{"CZ"}, "country_czech_republic", "Czech Republic", "捷克", "Cộng hòa Séc", "Чехия"},
-        {{"HU"}, "country_hungary", "Hungary", "匈牙利", "Hungary", "Венгрия"},
-        {{"BE"}, "country_belgium", "Belgium", "比利时", "Bỉ", "Бельгия"},
-        {{"BG"}, "country_bulgaria", "Bulgaria", "保加利亚", "Bulgaria", "Болгария"},
-        {{"GR"}, "country_greece", "Greece", "希腊", "Hy Lạp", "Греция"},
-        {{"IS"}, "country_iceland", "Iceland", "冰岛", "Iceland", "Исландия"},
-        {{"CL"}, "country_chile", "Chile", "智利", "Chile", "Чили"},
-        {{"CO"}, "country_colombia", "Colombia", "哥伦比亚", "Colombia", "Колумбия"},
-        {{"PE"}, "country_peru", "Peru", "秘鲁", "Peru", "Перу"},
-        {{"SA"}, "country_saudi_arabia", "Saudi Arabia", "沙特阿拉伯", "Ả Rập Xê Út", "Саудовская Аравия"},
-        {{"EG"}, "country_egypt", "Egypt", "埃及", "Ai Cập", "Египет"},
-        {{"KZ"}, "country_kazakhstan", "Kazakhstan", "哈萨克斯坦", "Kazakhstan", "Казахстан"},
-    };
+    static const QList<CountryRow> rows = [] {
+        QList<CountryRow> named;
+        for (const regions::Region& region : regions::all())
+            if (!region.sheetName.isNull())
+                named.append({QStringList{region.code} + region.aliases, region.sheetName.catalogueId});
+        return named;
+    }();
     return rows;
 }
 
 QString NodeSheetController::countryNameIn(const QString& code, const QString& fallback, const QString& language) {
-    const QString upper = code.toUpper();
-    for (const CountryRow& row : countryRows()) {
-        if (!row.codes.contains(upper))
-            continue;
-        if (language == u"zh")
-            return row.chinese;
-        if (language == u"vi")
-            return row.vietnamese;
-        if (language == u"ru")
-            return row.russian;
-        return row.english;
-    }
-    return fallback;
+    const regions::Region* region = regions::find(code);
+    if (!region || region->sheetName.isNull())
+        return fallback;
+    return region->sheetName.in(language);
 }
 
 QString NodeSheetController::countryName(const QString& code, const QString& fallback) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ProxyNode.h"
+#include "model/Regions.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -37,10 +38,10 @@ class NodeSheetController : public QObject {
     Q_PROPERTY(QVariantMap recommendation READ recommendation NOTIFY recommendationChanged)
     // Region code → the latency its row shows (58 when nothing was measured).
     Q_PROPERTY(QVariantMap latencies READ latencies NOTIFY latenciesChanged)
+    // The tag of automatic selection over every region.
+    Q_PROPERTY(QString automaticTag READ automaticTag CONSTANT)
 
 public:
-    static inline const QString kAllAuto = QStringLiteral("ALL-auto");
-    static inline const QString kAutoSuffix = QStringLiteral("-auto");
     static constexpr int kDelayRounds = 5;
     static constexpr int kNoDelay = 99999;
     static constexpr int kDefaultLatency = 58;
@@ -63,7 +64,8 @@ public:
     bool loading() const { return !_nodes.has_value(); }
     QVariantList groups() const;
     QString currentNodeName() const { return _currentNodeName; }
-    bool autoSelected() const { return _currentNodeName.contains(kAllAuto); }
+    bool autoSelected() const { return _currentNodeName.contains(regions::kAutomaticTag); }
+    QString automaticTag() const { return regions::kAutomaticTag; }
     QVariantMap recommendation() const;
     QVariantMap latencies() const;
 
@@ -93,18 +95,17 @@ public:
     // Everything a region row shows besides its name, for QML.
     Q_INVOKABLE QVariantMap rowValues(int latency, bool selected) const;
 
-    // The region name in the interface language ("en", "zh", "vi", "ru"; anything else is
-    // English); a code without a row gives the fallback. The code is compared in upper case.
+    // The region's sheet name (regions::Region::sheetName) in the interface language ("en",
+    // "zh", "vi", "ru"; anything else is English); a code the sheet does not name gives the
+    // fallback. The code is compared in upper case, aliases included.
     static QString countryNameIn(const QString& code, const QString& fallback, const QString& language);
     Q_INVOKABLE QString countryName(const QString& code, const QString& fallback) const;
 
+    // The regions this sheet names: their codes (the table's code first, then its aliases) and
+    // their catalogue entries, in the region table's order.
     struct CountryRow {
         QStringList codes;
         const char* catalogueId;
-        QString english;
-        QString chinese;
-        QString vietnamese;
-        QString russian;
     };
     static const QList<CountryRow>& countryRows();
 
@@ -127,7 +128,7 @@ private:
     GlobalService& globalService;
 
     std::optional<QList<ProxyNode>> _nodes;
-    QString _currentNodeName = QStringLiteral("HK-auto");
+    QString _currentNodeName = regions::tagOf(QStringLiteral("HK"));
     QList<std::pair<QString, QString>> _regionTitles; // code → title, insertion-ordered
     std::optional<ProxyNode> _recommendedNode;
     int _recommendedDelay = 0;

@@ -259,7 +259,7 @@ ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
         UserInfo member;
         member.id = QStringLiteral("1");
         member.is_vip = 1;
-        session.userInfo.set(member);
+        session.setUserInfo(member);
     }
     return Services::put(std::make_unique<ConnectionController>(std::move(runner), Services::find<UserController>()));
 }

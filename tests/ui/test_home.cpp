@@ -237,7 +237,7 @@ private slots:
         UserInfo ended;
         ended.id = "7";
         ended.is_vip = 0;
-        Services::find<UserController>().userInfo.set(ended);
+        Services::find<UserController>().setUserInfo(ended);
         HomePageController home;
         QSignalSpy notices(&home, &HomePageController::noticeRequested);
         home.start();
@@ -256,18 +256,18 @@ private slots:
         QSignalSpy notices(&home, &HomePageController::noticeRequested);
         home.start();
         auto& n = Services::find<AppNotificationController>();
-        n.showTrial.set(true);
-        n.showVipExpired.set(true);
+        n.setShowTrial(true);
+        n.setShowVipExpired(true);
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices[0][0].toString(), QStringLiteral("trial"));
         QVERIFY(!n.showTrial() && !n.showVipExpired());
-        n.forceOfflineMessage.set("signed in elsewhere");
-        n.forceOfflineMessage.set("again");
+        n.setForceOfflineMessage("signed in elsewhere");
+        n.setForceOfflineMessage("again");
         QCOMPARE(notices.size(), 3); // unguarded: both open
-        n.maintenanceMessage.set("   ");
+        n.setMaintenanceMessage("   ");
         QCOMPARE(notices.size(), 3); // blank announcements are ignored
         QVERIFY(spinUntil([&] { return !home.dialogShowing(); }, 30000));
-        n.showVipExpired.set(true);
+        n.setShowVipExpired(true);
         QCOMPARE(notices.last()[0].toString(), QStringLiteral("vipExpired"));
     }
 
@@ -295,8 +295,7 @@ private slots:
         QCoro::waitFor(StoredChoices::setCurrentProxyShowName("中国香港,HK-auto"));
         QMetaObject::invokeMethod(ui.find("homePage"), "refreshStrip", Qt::DirectConnection);
         auto& stats = Services::find<TrafficMeter>();
-        stats.uploadSpeed.set("12.40 KB/s");
-        stats.downloadSpeed.set("1.32 MB/s");
+        stats.setSpeeds("12.40 KB/s", "1.32 MB/s");
         QVERIFY(QFile::exists(ui.screenshot("home-connected")));
     }
 };

@@ -107,7 +107,7 @@ struct PageWorld {
     static void setMember(std::optional<int> isVip) {
         UserInfo info = UserInfo::fromJson(Json{{"id", "5"}});
         info.is_vip = isVip;
-        Services::find<UserController>().userInfo.set(info);
+        Services::find<UserController>().setUserInfo(info);
     }
     static GlobalService& global() { return Services::find<GlobalService>(); }
     static ConnectionController& connection() { return Services::find<ConnectionController>(); }
@@ -157,7 +157,7 @@ private slots:
     void regionsAreListedInPriorityOrder() {
         PageWorld world({"US", "HK", "DE", "SG", "CN"});
         // every region already measured: one delay round is enough
-        world.global().delayMap.set({{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
+        world.global().setDelayMap({{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
         NodeSheetController page;
         QVERIFY(page.loading());
         QCoro::waitFor(page.loadData(false));
@@ -182,7 +182,7 @@ private slots:
     // The first title of a region wins and a later load keeps the earlier groups in place.
     void laterLoadsKeepEarlierGroups() {
         PageWorld world({"SG", "JP"});
-        world.global().delayMap.set({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
+        world.global().setDelayMap({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
         NodeSheetController page;
         QCoro::waitFor(page.loadData(false));
         QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith({"HK", "JP"})));
@@ -209,7 +209,7 @@ private slots:
         QFETCH(int, delay);
         PageWorld world({"HK", "JP", "SG"}, R"({"ALL-auto":900,"HK-auto":1200,"JP-auto":800,"SG-auto":800})");
         world.connect();
-        world.global().delayMap.set({{"HK-auto", 5}}); // stale: the refresh clears it
+        world.global().setDelayMap({{"HK-auto", 5}}); // stale: the refresh clears it
         QCoro::waitFor(StoredChoices::setCurrentProxyNodeName(selection));
 
         NodeSheetController page;

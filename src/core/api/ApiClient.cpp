@@ -1,5 +1,6 @@
 #include "api/ApiClient.h"
 
+#include "utils/ClientPlatform.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
@@ -89,7 +90,7 @@ QCoro::Task<BaseResponse> ApiClient::post(QString path, std::optional<Json> data
 
 QCoro::Task<BaseResponse> ApiClient::send(QByteArray method, QString path, std::optional<Json> data) {
     QNetworkRequest request(QUrl(m_baseUrl + path));
-    request.setRawHeader("X-CLIENT-PLATFORM", "MacOS");
+    request.setRawHeader("X-CLIENT-PLATFORM", clientplatform::kName);
     request.setRawHeader("Content-Type", "application/json");
     m_interceptor.onRequest(request, m_baseUrl, path, method, data);
 

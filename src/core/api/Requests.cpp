@@ -2,6 +2,7 @@
 
 #include "api/ApiClient.h"
 #include "utils/Async.h"
+#include "utils/ClientPlatform.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -11,7 +12,7 @@ namespace {
 ApiClient& client() { return ApiClient::getInstance(); }
 
 Json withPlatform(Json body) {
-    body["platform"] = "MacOS";
+    body["platform"] = clientplatform::kName;
     return body;
 }
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// One selectable region of the node list. The core's outbound for it is `source` + "-auto".
+// One selectable region of the node list. The core's outbound for it is regions::tagOf(source).
 struct ProxyNode {
     int id = 0;           // position in the list, from 1
     QString title;        // Chinese display name, or the code when it has none

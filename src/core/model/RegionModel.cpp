@@ -1,5 +1,7 @@
 #include "model/RegionModel.h"
 
+#include "model/Regions.h"
+
 const RegionModel& RegionModel::china() {
     static const RegionModel r{QStringLiteral("CN"), QStringLiteral("china"), QStringLiteral("中国大陆")};
     return r;
@@ -13,16 +15,11 @@ const RegionModel& RegionModel::other() {
 QString RegionModel::localizedName(const QString& language) const {
     if (language.isEmpty())
         return displayName;
-    const bool cn = code == u"CN";
-    if (!cn && code != u"OTHER")
+    const regions::Region* region = regions::findExact(code);
+    if (!region || region->settingName.isNull())
         return displayName;
-    if (language.startsWith(u"zh"))
-        return cn ? QStringLiteral("中国大陆") : QStringLiteral("其他地区");
-    if (language.startsWith(u"ru"))
-        return cn ? QStringLiteral("Китай") : QStringLiteral("Другие");
-    if (language.startsWith(u"vi"))
-        return cn ? QStringLiteral("Trung Quốc") : QStringLiteral("Khu vực khác");
-    return cn ? QStringLiteral("Mainland China") : QStringLiteral("Other Regions");
+    // A language is known by its first two letters here ("zh_CN" reads Chinese).
+    return region->settingName.in(language.left(2));
 }
 
 QString RegionModel::toString() const {

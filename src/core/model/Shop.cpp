@@ -1,5 +1,6 @@
 #include "model/Shop.h"
 
+#include "utils/ClientPlatform.h"
 #include "utils/Dates.h"
 
 #include <stdexcept>
@@ -68,5 +69,7 @@ Order Order::fromJson(const Json& j) {
 }
 
 Json orderCreationBody(const QString& productId, const QString& payType) {
-    return Json{{"platform", "MacOS"}, {"product_id", toStd(productId)}, {"pay_type", toStd(payType)}};
+    return Json{{"platform", clientplatform::kName},
+                {"product_id", toStd(productId)},
+                {"pay_type", toStd(payType)}};
 }

@@ -52,6 +52,10 @@ QCoro::Task<> initAppService() {
                                     [] {
                                         if (Services::isRegistered<UserController>())
                                             Services::find<UserController>().loginByUUID();
+                                    },
+                                    [] {
+                                        if (Services::isRegistered<UserController>())
+                                            emit Services::find<UserController>().signedIn();
                                     }});
 
     co_await registerAfterInit<UserController>();

@@ -1,7 +1,6 @@
 #include "service/CoreControlClient.h"
 
 #include "api/ApiClient.h"
-#include "model/Events.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
@@ -262,10 +261,10 @@ QCoro::Task<> CoreControlClient::urlTest() {
                 throw std::runtime_error("delay of " + tag + " is not an integer");
             QMap<QString, int> map = global->delayMap();
             map.insert(toQ(tag), scaleDelay(delay.get<int>()));
-            global->delayMap.set(std::move(map));
+            global->setDelayMap(std::move(map));
         }
 
-        global->eventBus.fire(UpdateDelayEvent{});
+        emit global->delaysMeasured();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

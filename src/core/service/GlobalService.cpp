@@ -1,6 +1,5 @@
 #include "service/GlobalService.h"
 
-#include "model/Events.h"
 #include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
@@ -42,6 +41,13 @@ GlobalService::GlobalService() = default;
 GlobalService::~GlobalService() = default;
 
 void GlobalService::setNetworkHooks(NetworkHooks h) { hooks() = std::move(h); }
+
+void GlobalService::setDelayMap(QMap<QString, int> delays) {
+    if (delays == m_delays)
+        return;
+    m_delays = std::move(delays);
+    emit delayMapChanged();
+}
 
 QCoro::Task<GlobalService*> GlobalService::init() {
     initLoading();
@@ -107,7 +113,10 @@ void GlobalService::onConnectivityChanged(const QStringList& kinds) {
         hooks().deviceLogin();
     const bool available = std::any_of(kinds.cbegin(), kinds.cend(), [](const QString& k) { return k != u"none"; });
     if (available)
-        QTimer::singleShot(m_netEventDelayMs, this, [this] { eventBus.fire(LoginEvent{}); });
+        QTimer::singleShot(m_netEventDelayMs, this, [] {
+            if (hooks().announceSignIn)
+                hooks().announceSignIn();
+        });
     if (Services::isRegistered<ConnectionController>())
         Services::find<ConnectionController>().networkChanged(); // not awaited
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "service/EventBus.h"
 #include "service/LoadingOverlay.h"
-#include "service/Observable.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>
@@ -12,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-// The application event bus, the measured delays, the loading overlay's set-up and network
+// The measured delays, the loading overlay's set-up and network
 // watching. The connection itself belongs to the ConnectionController.
 class GlobalService : public QObject {
     Q_OBJECT
@@ -20,8 +18,10 @@ public:
     GlobalService();
     ~GlobalService() override;
 
-    EventBus eventBus;
-    Observable<QMap<QString, int>> delayMap;
+    // The last delay measured per outbound tag: filled by the delay test, cleared by the node
+    // sheet when it measures afresh.
+    const QMap<QString, int>& delayMap() const { return m_delays; }
+    void setDelayMap(QMap<QString, int> delays);
 
     QCoro::Task<GlobalService*> init();
     void initLoading();
@@ -33,7 +33,7 @@ public:
 
     // One connectivity change: the kinds of connection now available ("wifi", "ethernet",
     // "cellular", "bluetooth", "vpn", "other" or "none"). One change is one reaction: one
-    // country detection, one device login, one LoginEvent (none when nothing is available),
+    // country detection, one device login, one sign-in announcement (none when nothing is available),
     // and the connection's proxy follows the network.
     void onConnectivityChanged(const QStringList& kinds);
 
@@ -42,18 +42,26 @@ public:
     struct NetworkHooks {
         std::function<void()> redetectCountry;
         std::function<void()> deviceLogin;
+        // The views that show the account refresh (as after a sign-in).
+        std::function<void()> announceSignIn;
     };
     static void setNetworkHooks(NetworkHooks hooks);
 
-    // Milliseconds from a connectivity change to its LoginEvent, and from init to network watching.
+    // Milliseconds from a connectivity change to its sign-in announcement, and from init to network watching.
     static constexpr int kNetEventDelayMs = 2000;
     static constexpr int kListenNetDelayMs = 2000;
-    // Tests shorten the wait before a connectivity change's LoginEvent.
+    // Tests shorten the wait before a connectivity change's sign-in announcement.
     void setNetEventDelay(int ms) { m_netEventDelayMs = ms; }
+
+signals:
+    void delayMapChanged();
+    // A delay test has filled the table.
+    void delaysMeasured();
 
 private:
     void watchPlatformConnectivity();
 
+    QMap<QString, int> m_delays;
     bool m_listening = false;
     QStringList m_lastKinds;
     int m_netEventDelayMs = kNetEventDelayMs;

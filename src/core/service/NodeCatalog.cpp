@@ -1,16 +1,17 @@
 #include "service/NodeCatalog.h"
 
 #include "api/Requests.h"
+#include "model/Regions.h"
 #include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
-#include "utils/CountryHelper.h"
+#include "utils/ClientPlatform.h"
 #include "utils/ConfigCipher.h"
+#include "utils/CountryHelper.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
@@ -19,20 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// The region order: walking this list, a code keeps the position of its last occurrence, so
-// JP and SG end up last among the ranked codes.
-const QHash<QString, int>& regionRank() {
-    static const QHash<QString, int> rank = [] {
-        const QStringList order = {"HK", "SG", "JP", "TW", "VN", "MY", "KR", "US",
-                                   "CA", "GB", "FR", "TR", "AE", "NZ", "JP", "SG"};
-        QHash<QString, int> r;
-        for (int i = 0; i < order.size(); ++i)
-            r.insert(order[i], i);
-        return r;
-    }();
-    return rank;
-}
 
 QString codeOf(const QString& tag) {
     return tag.section(u'-', 0, 0);
@@ -70,7 +57,7 @@ QCoro::Task<QString> NodeCatalog::fetchConfiguration() {
     // the configuration request
     Json body = Json::object();
     body["is_from_cn"] = isFromCN;
-    body["platform"] = "macos";
+    body["platform"] = clientplatform::kLowerCaseName;
     body["is_list_mode"] = false;
     const BaseResponse response = co_await ProxyRequest::getConfigs(std::move(body));
 
@@ -234,21 +221,17 @@ QStringList NodeCatalog::regionOutbounds(const Json& tags) {
 }
 
 QStringList NodeCatalog::sortRegions(QStringList tags) {
-    const QHash<QString, int>& rank = regionRank();
-    std::stable_sort(tags.begin(), tags.end(), [&rank](const QString& a, const QString& b) {
-        const QString ca = codeOf(a), cb = codeOf(b);
-        const auto ra = rank.constFind(ca), rb = rank.constFind(cb);
-        const bool rankedA = ra != rank.constEnd(), rankedB = rb != rank.constEnd();
-        if (rankedA && rankedB)
-            return *ra < *rb;
-        if (rankedA != rankedB)
-            return rankedA;
-        return ca < cb;
+    std::stable_sort(tags.begin(), tags.end(), [](const QString& a, const QString& b) {
+        return regions::comesBefore(regions::Order::NodeList, codeOf(a), codeOf(b));
     });
     return tags;
 }
 
 QStringList NodeCatalog::fallbackRegionOutbounds() {
-    return {"TW-auto", "FR-auto", "SG-auto", "AE-auto", "MY-auto", "JP-auto", "VN-auto",
-            "HK-auto", "US-auto", "CA-auto", "GB-auto", "TR-auto", "NZ-auto", "KR-auto"};
+    static const QStringList codes{"TW", "FR", "SG", "AE", "MY", "JP", "VN",
+                                   "HK", "US", "CA", "GB", "TR", "NZ", "KR"};
+    QStringList tags;
+    for (const QString& code : codes)
+        tags.append(regions::tagOf(code));
+    return tags;
 }

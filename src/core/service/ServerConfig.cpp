@@ -4,6 +4,7 @@
 #include "platform/PackageInfo.h"
 #include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "utils/ClientPlatform.h"
 #include "utils/Log.h"
 #include "utils/Version.h"
 
@@ -16,7 +17,7 @@ QCoro::Task<bool> ServerConfig::isVersionCurrent() {
     if (!response.data.is_array())
         throw std::invalid_argument("server configuration is not a list");
 
-    const std::string versionKey = "start_show_client_version_" + QStringLiteral("MacOS").toLower().toStdString();
+    const std::string versionKey = std::string("start_show_client_version_") + clientplatform::kLowerCaseName;
     for (const Json& entry : response.data) {
         if (!entry.is_object() || entry.value("name", Json()) != versionKey)
             continue;

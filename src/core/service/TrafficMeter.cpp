@@ -47,8 +47,7 @@ QCoro::Task<> TrafficMeter::openStream(ConnectionController& connection) {
     CoreControlClient::OnData onData = [self](const QString& up, const QString& down) {
         if (!self)
             return;
-        self->uploadSpeed.set(up);
-        self->downloadSpeed.set(down);
+        self->setSpeeds(up, down);
     };
     CoreControlClient::OnDone onDone = again;
     CoreControlClient::OnError onError = [again](const QString&) { again(); };
@@ -70,6 +69,14 @@ QCoro::Task<> TrafficMeter::openStream(ConnectionController& connection) {
         retryLater(connection);
 }
 
+void TrafficMeter::setSpeeds(const QString& upload, const QString& download) {
+    if (upload == m_upload && download == m_download)
+        return;
+    m_upload = upload;
+    m_download = download;
+    emit speedChanged();
+}
+
 void TrafficMeter::retryLater(ConnectionController& connection) {
     const quint64 generation = m_generation;
     QTimer::singleShot(kRetryMs, this, [this, generation, g = QPointer<ConnectionController>(&connection)] {
@@ -88,8 +95,7 @@ void TrafficMeter::cancelTraffic() {
 }
 
 void TrafficMeter::zero() {
-    uploadSpeed.set(kZeroSpeed);
-    downloadSpeed.set(kZeroSpeed);
+    setSpeeds(kZeroSpeed, kZeroSpeed);
 }
 
 void TrafficMeter::onClose() {

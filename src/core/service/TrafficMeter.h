@@ -1,7 +1,6 @@
 #pragma once
 
 #include "service/CoreControlClient.h"
-#include "service/Observable.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -15,6 +14,8 @@ class ConnectionController;
 // which runs exactly while the connection status is "Started".
 class TrafficMeter : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString uploadSpeed READ uploadSpeed NOTIFY speedChanged)
+    Q_PROPERTY(QString downloadSpeed READ downloadSpeed NOTIFY speedChanged)
 public:
     static inline const QString kZeroSpeed = QStringLiteral("0.00 KB/s");
     static constexpr int kRetryMs = 2000;
@@ -22,8 +23,10 @@ public:
     TrafficMeter();
     ~TrafficMeter() override;
 
-    Observable<QString> uploadSpeed{kZeroSpeed};
-    Observable<QString> downloadSpeed{kZeroSpeed};
+    QString uploadSpeed() const { return m_upload; }
+    QString downloadSpeed() const { return m_download; }
+    // Both texts at once, as each reading of the stream brings them.
+    void setSpeeds(const QString& upload, const QString& download);
 
     // Begins following the connection (the home page calls it once).
     void start(ConnectionController& connection);
@@ -34,6 +37,9 @@ public:
 
     bool isStreaming() const { return m_traffic && m_traffic->isActive(); }
 
+signals:
+    void speedChanged();
+
 private:
     void retryLater(ConnectionController& connection);
     void cancelTraffic();
@@ -42,4 +48,6 @@ private:
     QMetaObject::Connection m_following;
     // Bumped by every (re)open and stop, so a slow open that lost the race closes itself.
     quint64 m_generation = 0;
+    QString m_upload = kZeroSpeed;
+    QString m_download = kZeroSpeed;
 };

@@ -3,9 +3,7 @@
 #include "api/ApiClient.h"
 #include "api/RequestInterceptor.h"
 #include "api/Requests.h"
-#include "model/Events.h"
 #include "service/ConnectionController.h"
-#include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
@@ -21,10 +19,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-GlobalService* globalService() {
-    return Services::isRegistered<GlobalService>() ? &Services::find<GlobalService>() : nullptr;
-}
 
 ConnectionController* connectionController() {
     return Services::isRegistered<ConnectionController>() ? &Services::find<ConnectionController>() : nullptr;
@@ -48,6 +42,11 @@ UserController::UserController() {
 }
 
 UserController::~UserController() { ApiClient::getInstance().interceptor().setSession({}); }
+
+void UserController::setUserInfo(UserInfo profile) {
+    m_userInfo = std::move(profile);
+    emit profileChanged();
+}
 
 QCoro::Task<UserController*> UserController::init() {
     co_await loadTokenInfo();
@@ -79,13 +78,13 @@ QCoro::Task<> UserController::loadTokenInfo() {
 
 QCoro::Task<UserInfo> UserController::fetchUserInfo() {
     if (!isLogin) {
-        userInfo.set(UserInfo{});
+        setUserInfo(UserInfo{});
         co_return userInfo();
     }
     const BaseResponse response = co_await UserRequest::getUserInfo();
     if (response.code == 0) {
         try {
-            userInfo.set(UserInfo::fromJson(response.data));
+            setUserInfo(UserInfo::fromJson(response.data));
         } catch (const std::exception& e) {
             qCWarning(lcSession) << "profile unreadable, keeping the previous one:" << e.what();
             co_return userInfo();
@@ -101,7 +100,7 @@ QCoro::Task<UserInfo> UserController::fetchUserInfo() {
         co_await loginByUUID();
         co_return co_await fetchUserInfo();
     } else if (response.code == 1400) {
-        userInfo.set(UserInfo{});
+        setUserInfo(UserInfo{});
     }
     co_return userInfo();
 }
@@ -168,21 +167,17 @@ QCoro::Task<> UserController::setLogin(LoginInfo login) {
     QTimer::singleShot(1000, this, [this]() -> void {
         [](UserController* self) -> QCoro::Task<> {
             co_await self->stopCoreIfConnected();
-            if (GlobalService* global = globalService())
-                global->eventBus.fire(LoginEvent{});
+            emit self->signedIn();
         }(this);
     });
-    if (GlobalService* global = globalService()) {
-        global->eventBus.fire(UpdateUserInfoEvent{});
-        if (loginInfo.is_new)
-            global->eventBus.fire(PayEvent{QStringLiteral("hasFreeTime")});
-    }
+    if (loginInfo.is_new)
+        emit newAccountSignedIn();
 }
 
 QCoro::Task<> UserController::resetLogin() {
     isLogin = false;
     authorization.clear();
-    userInfo.trigger(UserInfo{});
+    setUserInfo(UserInfo{});
     // The network first: the preferences hold the records a failed clearing is retried from.
     co_await stopCoreIfConnected();
     co_await wipePreferences();
@@ -216,8 +211,7 @@ QCoro::Task<> UserController::limitLogin() {
     m_limitLoginRunning = true;
     co_await UserRequest::logout(co_await DeviceId::getDeviceId());
     co_await resetLogin();
-    if (GlobalService* global = globalService())
-        global->eventBus.fire(TipsInfoEvent{});
+    emit signedOutElsewhere();
     // Stay "under way" until the fresh device account is in: answers to requests sent with
     // the old token keep arriving meanwhile.
     co_await qCoro(this, &UserController::deviceLoginFinished, std::chrono::milliseconds(15s));

@@ -2,7 +2,6 @@
 
 #include "model/LoginInfo.h"
 #include "model/UserInfo.h"
-#include "service/Observable.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -19,7 +18,9 @@ public:
     UserController();
     ~UserController() override;
 
-    Observable<UserInfo> userInfo;
+    // The profile last fetched (empty while none is).
+    const UserInfo& userInfo() const { return m_userInfo; }
+    void setUserInfo(UserInfo profile);
     bool isLogin = false;
     QString authorization;
     LoginInfo loginInfo;
@@ -45,6 +46,15 @@ public:
     bool isDeviceAccount() const { return isLogin && loginInfo.is_login_uid; }
 
 signals:
+    // Someone signed in (a second after the login, once a running connection has stopped), or
+    // the network came back: views showing the account refresh.
+    void signedIn();
+    // The login created a new account (it may come with free time).
+    void newAccountSignedIn();
+    // The server signed this device out: the account has too many devices.
+    void signedOutElsewhere();
+    // The profile was fetched again, or dropped on sign-out.
+    void profileChanged();
     void deviceLoginFinished(bool made);
 
 private:
@@ -56,6 +66,7 @@ private:
     QCoro::Task<> wipePreferences();
     void onForcedSignOut(const QString& requestToken);
 
+    UserInfo m_userInfo;
     QTimer m_refresh;
     bool m_deviceLoginRunning = false;
     bool m_limitLoginRunning = false;

@@ -1,11 +1,12 @@
 #include "storage/StoredChoices.h"
 
+#include "model/Regions.h"
 #include "storage/CredentialStore.h"
 #include "storage/Preferences.h"
 #include "utils/Log.h"
 
 QString StoredChoices::getCurrentProxyNodeName() {
-    return Preferences::getData<QString>(PrefKeys::currentProxy, QStringLiteral("ALL-auto"));
+    return Preferences::getData<QString>(PrefKeys::currentProxy, regions::kAutomaticTag);
 }
 
 QCoro::Task<bool> StoredChoices::setCurrentProxyNodeName(QString tag) {
@@ -13,7 +14,8 @@ QCoro::Task<bool> StoredChoices::setCurrentProxyNodeName(QString tag) {
 }
 
 QString StoredChoices::getCurrentProxyShowName() {
-    return Preferences::getData<QString>(PrefKeys::currentProxyShowName, QStringLiteral("自动连接,ALL-auto"));
+    return Preferences::getData<QString>(PrefKeys::currentProxyShowName,
+                                         QStringLiteral("自动连接,") + regions::kAutomaticTag);
 }
 
 QCoro::Task<bool> StoredChoices::setCurrentProxyShowName(QString text) {

@@ -4,6 +4,8 @@
 #include <QString>
 
 // Region code → display name in English or Chinese. The Chinese names are the node titles.
+// The answers come from the region table (model/Regions.h); they are defined beside it, in
+// model/CountryHelper.cpp, since nothing in utils may reach into model.
 class CountryHelper {
 public:
     struct Country {
@@ -13,9 +15,9 @@ public:
     };
 
     // The Chinese name when `languageTag` starts with "zh", the English one otherwise. The code
-    // is looked up as given (no case change); a code without a row comes back unchanged.
+    // is looked up as given (no case change, no aliases); a code without a row comes back unchanged.
     static QString getCountryName(const QString& code, const QString& languageTag);
 
-    // Every known region, in display order.
+    // Every region with a node title, in display order.
     static const QList<Country>& countries();
 };

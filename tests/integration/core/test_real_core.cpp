@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "api/ApiClient.h"
 #include "api/Requests.h"
-#include "model/Events.h"
 #include "model/LoginInfo.h"
 #include "service/TrafficMeter.h"
 #include "service/CoreControlClient.h"
@@ -327,8 +326,10 @@ private slots:
         TrafficMeter& stats = Services::find<TrafficMeter>();
         stats.start(connection());
         QStringList ups, downs;
-        stats.uploadSpeed.listen([&](const QString& v) { ups << v; });
-        stats.downloadSpeed.listen([&](const QString& v) { downs << v; });
+        connect(&stats, &TrafficMeter::speedChanged, [&] {
+            ups << stats.uploadSpeed();
+            downs << stats.downloadSpeed();
+        });
         QCOMPARE(QCoro::waitFor(connection().switchTo("JP-auto", "JP")), Failure::None);
 
         QFile payload(m_dir.path() + "/payload.bin");
@@ -354,7 +355,7 @@ private slots:
             10000);
 
         int delayEvents = 0;
-        global().eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++delayEvents; });
+        connect(&global(), &GlobalService::delaysMeasured, [&] { ++delayEvents; });
         QCoro::waitFor(CoreControlClient::urlTest());
         QVERIFY(spinUntil([&] { return delayEvents == 1; }));
         QVERIFY2(global().delayMap().contains("JP-auto"),

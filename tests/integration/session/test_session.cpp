@@ -4,7 +4,6 @@
 
 #include "api/ApiClient.h"
 #include "api/Requests.h"
-#include "model/Events.h"
 #include "service/AppServices.h"
 #include "service/ConnectionController.h"
 #include "service/GlobalService.h"
@@ -64,16 +63,16 @@ private slots:
         QVERIFY(backend.started());
         backend.useForClient();
 
-        // The LoginEvent comes a second after the login, which happens during start-up: so at
-        // least that second (less the 5 % a coarse timer may fire early) after start-up began.
-        // Listening starts as soon as the bus exists, long before that second is up.
+        // The sign-in is announced a second after the login, which happens during start-up: so
+        // at least that second (less the 5 % a coarse timer may fire early) after start-up
+        // began. Listening starts as soon as the session exists, long before that second is up.
         QElapsedTimer sinceStart;
         sinceStart.start();
         QCoro::Task<> startUp = initAppService();
-        QVERIFY(spinUntil([] { return Services::isRegistered<GlobalService>(); }));
+        QVERIFY(spinUntil([] { return Services::isRegistered<UserController>(); }));
         int loginEvents = 0;
         qint64 loginEventAt = 0;
-        global().eventBus.on<LoginEvent>([&](const LoginEvent&) {
+        connect(&session(), &UserController::signedIn, [&] {
             if (!loginEvents++)
                 loginEventAt = sinceStart.elapsed();
         });
@@ -236,7 +235,7 @@ private slots:
         // what a crash would be repaired from survives the sign-out's wipe of the preferences
         QCoro::waitFor(Preferences::setData(PrefKeys::systemProxyPointedService, QStringLiteral("{\"service\":\"Wi-Fi\"}")));
         int tips = 0;
-        global().eventBus.on<TipsInfoEvent>([&](const TipsInfoEvent&) { ++tips; });
+        connect(&session(), &UserController::signedOutElsewhere, [&] { ++tips; });
 
         // another device signs in to the same account and pushes this one out
         {

@@ -1,6 +1,9 @@
 // The four message catalogues (src/l10n/orvane_*.ts) must stay in step: same entries, every
-// entry translated, the fixed wording kept word for word, and each file must compile with
-// `lrelease -idbased` into a .qm that answers qtTrId() with the catalogue's text.
+// entry translated, the fixed wording kept word for word, the region names the same as the
+// region table's, and each file must compile with `lrelease -idbased` into a .qm that answers
+// qtTrId() with the catalogue's text.
+#include "model/Regions.h"
+
 #include <QtTest>
 
 #include <QHash>
@@ -246,6 +249,37 @@ private slots:
             QCOMPARE(m->source, en);
             QCOMPARE(m->translation, expected.value(lang));
         }
+    }
+
+    // The core names regions in a given language from its own table, so the table and the
+    // catalogue must say the same: every region the node sheet names has its country_* entry,
+    // translated, in every language, and so do the region setting's two regions with theirs;
+    // and no country_* entry is left without its region.
+    void regionNamesMatchTheCatalogue_data() { addLanguageRows(); }
+    void regionNamesMatchTheCatalogue() {
+        QFETCH(QString, lang);
+        QSet<QString> named;
+        for (const regions::Region& region : regions::all()) {
+            if (!region.sheetName.isNull())
+                QVERIFY2(QLatin1String(region.sheetName.catalogueId).startsWith(QLatin1String("country_")),
+                         qPrintable(region.code + ": " + region.sheetName.catalogueId));
+            for (const regions::Names* names : {&region.sheetName, &region.settingName}) {
+                if (names->isNull())
+                    continue;
+                const QString id = QString::fromLatin1(names->catalogueId);
+                named.insert(id);
+                const Message* m = cat(lang).find(id);
+                QVERIFY2(m, qPrintable(lang + ": no entry " + id + " for " + region.code));
+                QVERIFY2(m->hasTranslation && m->translationType.isEmpty() && !m->translation.isEmpty(),
+                         qPrintable(lang + " " + id + ": not translated"));
+                QVERIFY2(m->translation == names->in(lang),
+                         qPrintable(QStringLiteral("%1 %2: the catalogue says \"%3\", the region table \"%4\"")
+                                        .arg(lang, id, m->translation, names->in(lang))));
+            }
+        }
+        for (const Message& m : cat(lang).messages)
+            QVERIFY2(!m.id.startsWith(u"country_") || named.contains(m.id),
+                     qPrintable(m.id + " names no region of the table"));
     }
 
     // A placeholder the screen fills in must exist in every language of that entry.

@@ -1,7 +1,6 @@
 // The control client against stand-in control interfaces: speed texts, the traffic stream,
 // the delay test and selector switching, and the statistics that follow the connection.
 #include "ProxyFixtures.h"
-#include "model/Events.h"
 #include "service/TrafficMeter.h"
 #include "service/CoreControlClient.h"
 
@@ -136,7 +135,7 @@ private slots:
         CoreControlClient::setSecret("s3cret");
         qputenv("ORVANE_DELAY_TEST_URL", "https://delay.test/generate_204");
         int events = 0;
-        global.eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++events; });
+        connect(&global, &GlobalService::delaysMeasured, [&] { ++events; });
 
         // disconnected: nothing is asked
         QCoro::waitFor(CoreControlClient::urlTest());
@@ -179,12 +178,12 @@ private slots:
         CleanProfile profile;
         GlobalService& global = registerGlobal();
         setConnected(true);
-        global.delayMap.set({{"old", 1}});
+        global.setDelayMap({{"old", 1}});
         ScriptedServer core;
         core.script({answer});
         CoreControlClient::setBaseUrlForTests(core.base());
         int events = 0;
-        global.eventBus.on<UpdateDelayEvent>([&](const UpdateDelayEvent&) { ++events; });
+        connect(&global, &GlobalService::delaysMeasured, [&] { ++events; });
         LogCapture log;
         QCoro::waitFor(CoreControlClient::urlTest());
         QCOMPARE(global.delayMap(), stored);

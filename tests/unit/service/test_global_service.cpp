@@ -1,7 +1,6 @@
 // Connection state service: initial state, the runner it creates, network watching.
 #include "TestSupport.h"
 
-#include "model/Events.h"
 #include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 
@@ -26,7 +25,7 @@ private slots:
         QVERIFY(!LoadingOverlay::instance().settings().dismissOnTap);
     }
 
-    // One change is one reaction: one detection, one device login, one LoginEvent after the
+    // One change is one reaction: one detection, one device login, one sign-in announcement after the
     // delay however many kinds it reports ("none" fires none), and a connected proxy follows
     // the network. The delay is shortened here; the timer is a coarse one, which may fire up to
     // 5 % early.
@@ -44,13 +43,13 @@ private slots:
         CleanProfile profile;
         setConnected(true);
         int detections = 0, logins = 0;
-        GlobalService::setNetworkHooks({[&] { ++detections; }, [&] { ++logins; }});
+        QList<qint64> firedAt;
+        QElapsedTimer t;
+        GlobalService::setNetworkHooks(
+            {[&] { ++detections; }, [&] { ++logins; }, [&] { firedAt << t.elapsed(); }});
         GlobalService service;
         constexpr int delayMs = 200;
         service.setNetEventDelay(delayMs);
-        QList<qint64> firedAt;
-        QElapsedTimer t;
-        service.eventBus.on<LoginEvent>([&](const LoginEvent&) { firedAt << t.elapsed(); });
 
         t.start();
         service.onConnectivityChanged(kinds);

@@ -1,9 +1,6 @@
-// Service registry, observable values and the event bus.
+// The service registry.
 #include "TestSupport.h"
 
-#include "model/Events.h"
-#include "service/EventBus.h"
-#include "service/Observable.h"
 #include "service/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
@@ -84,60 +81,6 @@ private slots:
         QVERIFY(child.readAllStandardError().contains("not registered"));
     }
 
-    void observableNotifiesOnChangeOrWhenForced() {
-        Observable<QString> status(QStringLiteral("Stopped"));
-        QStringList seen;
-        status.listen([&](const QString& v) { seen << v; });
-        status.set("Stopped");
-        QVERIFY(seen.isEmpty());
-        status.set("Started");
-        status.trigger("Started");
-        status.refresh();
-        QCOMPARE(seen, (QStringList{"Started", "Started", "Started"}));
-    }
-
-    void observableListenerEndsWithItsContext() {
-        Observable<int> value(0);
-        int calls = 0;
-        auto* context = new QObject;
-        value.listen([&](int) { ++calls; }, context);
-        value.set(1);
-        delete context;
-        value.set(2);
-        QCOMPARE(calls, 1);
-    }
-
-    void eventBusDeliversLaterAndByType() {
-        EventBus bus;
-        QStringList got;
-        bus.on<PayEvent>([&](const PayEvent& e) { got << "pay:" + e.info; });
-        bus.on<LoginEvent>([&](const LoginEvent&) { got << "login"; });
-        bus.fire(PayEvent{"hasFreeTime"});
-        bus.fire(LoginEvent{});
-        QVERIFY(got.isEmpty()); // nothing synchronously
-        QVERIFY(spinUntil([&] { return got.size() == 2; }));
-        QCOMPARE(got, (QStringList{"pay:hasFreeTime", "login"}));
-        bus.fire(UpdateDelayEvent{}); // nobody listens: nothing happens
-        spin(20);
-        QCOMPARE(got.size(), 2);
-    }
-
-    void eventBusSubscriptionsEnd() {
-        EventBus bus;
-        int calls = 0;
-        auto sub = bus.on<LoginEvent>([&](const LoginEvent&) { ++calls; });
-        auto* screen = new QObject;
-        bus.on<LoginEvent>([&](const LoginEvent&) { calls += 10; }, screen);
-        bus.fire(LoginEvent{});
-        sub.cancel();
-        delete screen; // gone before delivery: ignores the event
-        spin(30);
-        QCOMPARE(calls, 0);
-        // events fired before subscribing are not replayed
-        bus.on<LoginEvent>([&](const LoginEvent&) { calls += 100; });
-        spin(30);
-        QCOMPARE(calls, 0);
-    }
 };
 
 int main(int argc, char* argv[]) {

@@ -94,7 +94,7 @@ private slots:
         auto& user = Services::put(std::make_unique<UserController>());
         UserInfo info;
         info.source = source;
-        user.userInfo.set(info);
+        user.setUserInfo(info);
         auto& global = Services::put(std::make_unique<GlobalService>());
 
         QCOMPARE(QCoro::waitFor(global.isFromCN()), inChina);

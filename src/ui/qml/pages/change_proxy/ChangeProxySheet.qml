@@ -254,7 +254,7 @@ Popup {
                                 width: parent.width
                                 isSelected: panel.page !== null && panel.page.autoSelected
                                 //% "Auto Connect"
-                                onTap: panel.page.choose(qsTrId("node_auto_connect_title"), "ALL-auto")
+                                onTap: panel.page.choose(qsTrId("node_auto_connect_title"), panel.page.automaticTag)
                             }
                         }
 

@@ -25,7 +25,7 @@ Item {
             const now = Date.now()
             backdrop.cycle = (now % 8000) / 8000
             backdrop.drift = (now % 64000) / 64000
-            const half = (now % 6000) / 3000 // 0..2: up, then down
+            const half = (now % 6000) / 3000 // from 0 to 2: up, then down
             const p = half < 1 ? half : 2 - half
             const eased = p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p)
             // In steps of 0.02, about one every 0.6 s: the glows it drives are large, and finer
