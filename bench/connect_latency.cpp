@@ -6,7 +6,7 @@
 #include "api/Requests.h"
 #include "model/LoginInfo.h"
 #include "service/CoreControlClient.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/SingBoxRunner.h"
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     const QString token = LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data).token;
     ApiClient::getInstance().interceptor().setSession({[token] { return token; }, {}});
 
-    Services::put(std::make_unique<GlobalService>());
+    Services::put(std::make_unique<NetworkWatcher>());
     Services::put(std::make_unique<NodeCatalog>());
     SingBoxRunner runner;
     QCoro::waitFor(runner.init());

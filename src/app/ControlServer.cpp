@@ -5,7 +5,6 @@
 #include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
-#include "service/GlobalService.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-GlobalService& global() { return Services::find<GlobalService>(); }
 
 QString usage() {
     return QStringLiteral("usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show");
@@ -227,7 +225,7 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             reply.exitCode = connection.state() == settled ? 0 : 1;
     } else if (command == u"nodes") {
         const QList<ProxyNode> nodes = co_await Services::find<NodeCatalog>().nodes();
-        const QMap<QString, int> delays = global().delayMap();
+        const QMap<QString, int> delays = connection.delayMap();
         const QString selected = StoredChoices::getCurrentProxyNodeName();
         const auto mark = [&selected](const QString& tag) { return tag == selected ? QStringLiteral("*") : QStringLiteral(" "); };
         reply.lines << mark(regions::kAutomaticTag) + QStringLiteral(" ") + regions::kAutomaticTag;
@@ -262,7 +260,7 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             reply.exitCode = failure == ConnectionController::Failure::None ? 0 : 1;
     } else if (command == u"delays") {
         co_await CoreControlClient::urlTest();
-        const QMap<QString, int> delays = global().delayMap();
+        const QMap<QString, int> delays = connection.delayMap();
         for (auto it = delays.cbegin(); it != delays.cend(); ++it)
             reply.lines << QStringLiteral("%1 %2 ms").arg(it.key()).arg(it.value());
         if (delays.isEmpty())

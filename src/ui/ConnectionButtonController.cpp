@@ -36,7 +36,6 @@ ConnectionButtonController* ConnectionButtonController::create(QQmlEngine*, QJSE
 ConnectionButtonController::ConnectionButtonController(QObject* parent) : QObject(parent) {
     m_vipTimer.setInterval(kVipCheckMs);
     connect(&m_vipTimer, &QTimer::timeout, this, [this] { checkVip(); });
-    m_vipTimer.start();
 }
 
 ConnectionController& ConnectionButtonController::connection() const {
@@ -65,6 +64,9 @@ void ConnectionButtonController::setShown(bool shown) {
     m_shown = shown;
     if (shown && Services::isRegistered<ConnectionController>())
         connection(); // follow the state from now on
+    // The membership check runs from the button's first appearance until the program ends.
+    if (shown && !m_vipTimer.isActive())
+        m_vipTimer.start();
     emit shownChanged();
 }
 

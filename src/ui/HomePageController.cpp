@@ -10,7 +10,7 @@
 #include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
-#include "utils/CountryHelper.h"
+#include "model/CountryHelper.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>

@@ -3,7 +3,6 @@
 #include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
-#include "service/GlobalService.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
@@ -44,9 +43,9 @@ private:
 
 NodeSheetController::NodeSheetController(QObject* parent)
     : QObject(parent), proxyNodeController(Services::find<NodeCatalog>()),
-      userController(Services::find<UserController>()), globalService(Services::find<GlobalService>()) {
+      userController(Services::find<UserController>()), connection(Services::find<ConnectionController>()) {
     // Rows follow the delay test as it fills the table.
-    connect(&globalService, &GlobalService::delayMapChanged, this, [this] {
+    connect(&connection, &ConnectionController::delayMapChanged, this, [this] {
         if (m_mounted)
             emit latenciesChanged();
     });
@@ -54,7 +53,7 @@ NodeSheetController::NodeSheetController(QObject* parent)
 
 NodeSheetController::~NodeSheetController() { m_mounted = false; }
 
-void NodeSheetController::initState() { loadData(Services::find<ConnectionController>().isConnected()); }
+void NodeSheetController::initState() { loadData(connection.isConnected()); }
 
 void NodeSheetController::dispose() {
     m_mounted = false;
@@ -102,14 +101,14 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
 
     // a refresh measures everything afresh
     if (refresh)
-        globalService.setDelayMap({});
+        connection.setDelayMap({});
 
     // delay refresh until every node has a delay, at most five rounds
     for (int round = 1; round <= kDelayRounds; ++round) {
         co_await CoreControlClient::urlTest();
         if (!_nodes || _nodes->isEmpty())
             break;
-        const QMap<QString, int> delays = globalService.delayMap();
+        const QMap<QString, int> delays = connection.delayMap();
         const bool complete = std::all_of(_nodes->cbegin(), _nodes->cend(),
                                           [&delays](const ProxyNode& node) { return delays.contains(tagOf(node.source)); });
         if (complete)
@@ -121,7 +120,7 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     // the recommendation, only when refreshed and not in automatic mode; it is never cleared
     if (m_mounted && refresh && _nodes && !_nodes->isEmpty()
         && !_currentNodeName.contains(regions::kAutomaticTag)) {
-        if (const auto best = fastest(*_nodes, globalService.delayMap())) {
+        if (const auto best = fastest(*_nodes, connection.delayMap())) {
             _recommendedNode = best->first;
             _recommendedDelay = best->second;
             emit recommendationChanged();
@@ -224,7 +223,7 @@ QVariantMap NodeSheetController::latencies() const {
     QVariantMap result;
     if (!_nodes)
         return result;
-    const QMap<QString, int> delays = globalService.delayMap();
+    const QMap<QString, int> delays = connection.delayMap();
     for (const ProxyNode& node : *_nodes)
         result.insert(node.source, rowLatency(delays, node.source));
     return result;

@@ -17,7 +17,7 @@
 #include <optional>
 #include <utility>
 
-class GlobalService;
+class ConnectionController;
 class NodeCatalog;
 class UserController;
 
@@ -125,7 +125,7 @@ private:
 
     NodeCatalog& proxyNodeController;
     UserController& userController;
-    GlobalService& globalService;
+    ConnectionController& connection;
 
     std::optional<QList<ProxyNode>> _nodes;
     QString _currentNodeName = regions::tagOf(QStringLiteral("HK"));

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "service/AppServices.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/UserController.h"
 #include "service/ServiceRegistry.h"
 #include "storage/CredentialStore.h"

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "service/AppServices.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "utils/AppLocalizations.h"
 
@@ -53,7 +53,7 @@ void UiHarness::startServices() {
 }
 
 QQuickWindow* UiHarness::loadMain() {
-    if (!Services::isRegistered<GlobalService>())
+    if (!Services::isRegistered<NetworkWatcher>())
         startServices();
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
     if (m_engine->rootObjects().isEmpty())

@@ -3,7 +3,7 @@
 #include "UiHarness.h"
 
 #include "ControlServer.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"

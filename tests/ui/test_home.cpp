@@ -8,7 +8,7 @@
 #include "service/AppNotificationController.h"
 #include "service/TrafficMeter.h"
 #include "service/ConnectionController.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"

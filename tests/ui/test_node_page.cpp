@@ -10,7 +10,7 @@
 #include "service/TrafficMeter.h"
 #include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
@@ -19,7 +19,7 @@
 #include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
 #include "utils/AppLocalizations.h"
-#include "utils/CountryHelper.h"
+#include "model/CountryHelper.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -94,7 +94,7 @@ struct PageWorld {
         if (!regions.isEmpty())
             QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith(regions)));
 
-        Services::put(std::make_unique<GlobalService>());
+        Services::put(std::make_unique<NetworkWatcher>());
         auto& user = Services::put(std::make_unique<UserController>());
         user.isLogin = true;
         setMember(1);
@@ -109,7 +109,7 @@ struct PageWorld {
         info.is_vip = isVip;
         Services::find<UserController>().setUserInfo(info);
     }
-    static GlobalService& global() { return Services::find<GlobalService>(); }
+    static NetworkWatcher& global() { return Services::find<NetworkWatcher>(); }
     static ConnectionController& connection() { return Services::find<ConnectionController>(); }
     static void connect() { setConnected(true); }
 };
@@ -157,7 +157,7 @@ private slots:
     void regionsAreListedInPriorityOrder() {
         PageWorld world({"US", "HK", "DE", "SG", "CN"});
         // every region already measured: one delay round is enough
-        world.global().setDelayMap({{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
+        world.connection().setDelayMap({{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
         NodeSheetController page;
         QVERIFY(page.loading());
         QCoro::waitFor(page.loadData(false));
@@ -173,7 +173,7 @@ private slots:
         // a refresh while disconnected clears every delay: each row falls back to 58 ms and
         // there is still no recommendation (nothing was measured)
         QCoro::waitFor(page.loadData(true));
-        QVERIFY(world.global().delayMap().isEmpty());
+        QVERIFY(world.connection().delayMap().isEmpty());
         for (const QString& code : QStringList{"HK", "SG", "DE", "US"})
             QCOMPARE(page.latencies().value(code).toInt(), 58);
         QVERIFY(!page.recommendedNode());
@@ -182,7 +182,7 @@ private slots:
     // The first title of a region wins and a later load keeps the earlier groups in place.
     void laterLoadsKeepEarlierGroups() {
         PageWorld world({"SG", "JP"});
-        world.global().setDelayMap({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
+        world.connection().setDelayMap({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
         NodeSheetController page;
         QCoro::waitFor(page.loadData(false));
         QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith({"HK", "JP"})));
@@ -209,13 +209,13 @@ private slots:
         QFETCH(int, delay);
         PageWorld world({"HK", "JP", "SG"}, R"({"ALL-auto":900,"HK-auto":1200,"JP-auto":800,"SG-auto":800})");
         world.connect();
-        world.global().setDelayMap({{"HK-auto", 5}}); // stale: the refresh clears it
+        world.connection().setDelayMap({{"HK-auto", 5}}); // stale: the refresh clears it
         QCoro::waitFor(StoredChoices::setCurrentProxyNodeName(selection));
 
         NodeSheetController page;
         QSignalSpy recommendation(&page, &NodeSheetController::recommendationChanged);
         page.initState(); // connected: loads with a refresh
-        QVERIFY(spinUntil([&] { return !page.loading() && world.global().delayMap().contains("SG-auto"); }));
+        QVERIFY(spinUntil([&] { return !page.loading() && world.connection().delayMap().contains("SG-auto"); }));
 
         QCOMPARE(page.latencies().value("HK").toInt(), 120);
         QCOMPARE(page.latencies().value("JP").toInt(), 80);
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(vip.size(), 0);
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
         // the delay test it started finishes while the services are still here
-        QVERIFY(spinUntil([&] { return world.global().delayMap().contains("HK-auto"); }));
+        QVERIFY(spinUntil([&] { return world.connection().delayMap().contains("HK-auto"); }));
     }
 
     // Connected: the running core switches its selector. Disconnected: the core starts first and
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(StoredChoices::getCurrentProxyShowName(), switched ? QStringLiteral("中国香港,HK-auto") : QStringLiteral("自动连接,ALL-auto"));
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(), switched ? QStringLiteral("HK-auto") : QStringLiteral("ALL-auto"));
         if (switched && connected) // a hot switch measures the delays again right away
-            QVERIFY(spinUntil([&] { return world.global().delayMap().value("SG-auto") == 80; }));
+            QVERIFY(spinUntil([&] { return world.connection().delayMap().value("SG-auto") == 80; }));
     }
 
     // The page's own region names: a fixed table per interface language that agrees with the
@@ -465,7 +465,7 @@ private slots:
         QVERIFY(spinUntil([&] { return page.isNull(); }));
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
         QCOMPARE(StoredChoices::getCurrentProxyShowName(), QStringLiteral("中国香港,HK-auto"));
-        QVERIFY(spinUntil([&] { return world.global().delayMap().contains("HK-auto"); }));
+        QVERIFY(spinUntil([&] { return world.connection().delayMap().contains("HK-auto"); }));
     }
 
     // The sheet in the window: loading, then the list with a recommendation (both as screenshots),

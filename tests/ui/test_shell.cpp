@@ -7,7 +7,7 @@
 #include "Shell.h"
 #include "Startup.h"
 #include "Tray.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"

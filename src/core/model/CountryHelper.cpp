@@ -1,6 +1,6 @@
 // CountryHelper keeps its place in utils for its callers; its answers are read from the region
 // table, which only model and the layers above may include.
-#include "utils/CountryHelper.h"
+#include "model/CountryHelper.h"
 
 #include "model/Regions.h"
 

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <utility>
 
 // Every region the client names or ranks, in one table: its codes, the Chinese title the node

@@ -8,7 +8,7 @@
 #include "service/AppNotificationController.h"
 #include "service/TrafficMeter.h"
 #include "service/ConnectionController.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
@@ -30,6 +30,18 @@ template <class T> QCoro::Task<T*> registerAfterInit() {
 
 } // namespace
 
+void configureOverlay() {
+    LoadingOverlaySettings settings;
+    settings.darkStyle = true;
+    settings.indicator = QStringLiteral("fadingCircle");
+    settings.indicatorSize = 45;
+    settings.radius = 10;
+    settings.displayMs = 2000;
+    settings.passesInput = true;
+    settings.dismissOnTap = false;
+    LoadingOverlay::instance().configure(settings);
+}
+
 void connectRequestPipeline() {
     RequestInterceptor::Context context;
     context.version = [] { return Preferences::getData<QString>(PrefKeys::version, QString()); };
@@ -41,6 +53,7 @@ void connectRequestPipeline() {
 }
 
 QCoro::Task<> initAppService() {
+    configureOverlay();
     connectRequestPipeline();
     co_await Preferences::getInstance();
     Tls::trustExtraCertificates();
@@ -48,7 +61,7 @@ QCoro::Task<> initAppService() {
     co_await ApiHostProvider::instance().init();
 
     // A change of network re-detects the country and retries the device login.
-    GlobalService::setNetworkHooks({[] { GeoDetector::detect(); },
+    NetworkWatcher::setNetworkHooks({[] { GeoDetector::detect(); },
                                     [] {
                                         if (Services::isRegistered<UserController>())
                                             Services::find<UserController>().loginByUUID();
@@ -61,7 +74,7 @@ QCoro::Task<> initAppService() {
     co_await registerAfterInit<UserController>();
     // The one owner of the connection, with the core runner whose set-up starts now.
     Services::put(std::make_unique<ConnectionController>(CoreRunner::create(), Services::find<UserController>()));
-    co_await registerAfterInit<GlobalService>();
+    co_await registerAfterInit<NetworkWatcher>();
     Services::put(std::make_unique<NodeCatalog>()); // starts a configuration fetch
     Services::put(std::make_unique<TrafficMeter>());
     Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));

@@ -6,6 +6,10 @@
 // in that order; each service is registered only once what it waits for is done.
 QCoro::Task<> initAppService();
 
+// The application-wide spinner and toasts: dark, a 45-pixel fading circle, 2-second messages,
+// input passing through to the screen below.
+void configureOverlay();
+
 // Tells the request pipeline what every request says about the client, and how the user sees a
 // request end. Start-up does it first; it holds for the rest of the process.
 void connectRequestPipeline();

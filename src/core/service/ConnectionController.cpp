@@ -67,6 +67,13 @@ void ConnectionController::setStartLimits(int connectMs, int switchMs) {
     m_switchLimitMs = switchMs;
 }
 
+void ConnectionController::setDelayMap(QMap<QString, int> delays) {
+    if (delays == m_delays)
+        return;
+    m_delays = std::move(delays);
+    emit delayMapChanged();
+}
+
 void ConnectionController::setState(State state) {
     if (state == m_state)
         return;

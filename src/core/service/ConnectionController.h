@@ -4,6 +4,7 @@
 #include "service/CoreRunner.h"
 
 #include <QCoro/QCoroTask>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -79,6 +80,11 @@ public:
     // The network changed: while connected, the system proxy follows to the service in use.
     QCoro::Task<> networkChanged();
 
+    // The last delay measured per outbound tag: filled by the delay test, cleared by the node
+    // sheet when it measures afresh.
+    const QMap<QString, int>& delayMap() const { return m_delays; }
+    void setDelayMap(QMap<QString, int> delays);
+
     // Tests shorten the start limits.
     void setStartLimits(int connectMs, int switchMs);
 
@@ -89,6 +95,9 @@ signals:
     void connectionLost();
     // An operation has ended (for anyone waiting until the controller is idle).
     void idle();
+    void delayMapChanged();
+    // A delay test has filled the table.
+    void delaysMeasured();
 
 private:
     void setState(State state);
@@ -102,6 +111,7 @@ private:
     std::unique_ptr<CoreRunner> m_runner;
     UserController& m_session;
     State m_state = State::Stopped;
+    QMap<QString, int> m_delays;
     int m_operations = 0; // connection operations under way
     friend class OperationScope;
     int m_connectLimitMs = kConnectStartLimitMs;

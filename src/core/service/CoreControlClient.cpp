@@ -2,7 +2,6 @@
 
 #include "api/ApiClient.h"
 #include "service/ConnectionController.h"
-#include "service/GlobalService.h"
 #include "service/ServiceRegistry.h"
 #include "utils/Async.h"
 #include "utils/DirectNetwork.h"
@@ -52,8 +51,8 @@ QNetworkRequest controlRequest(const QString& path) {
     return request;
 }
 
-GlobalService* globalService() {
-    return Services::isRegistered<GlobalService>() ? &Services::find<GlobalService>() : nullptr;
+ConnectionController* connection() {
+    return Services::isRegistered<ConnectionController>() ? &Services::find<ConnectionController>() : nullptr;
 }
 
 constexpr int kTrafficHeadTimeoutMs = 30000;
@@ -233,8 +232,8 @@ int CoreControlClient::scaleDelay(int delayMs) {
 
 QCoro::Task<> CoreControlClient::urlTest() {
     // only while connected
-    GlobalService* global = globalService();
-    if (!global || !Services::isRegistered<ConnectionController>() || !Services::find<ConnectionController>().isConnected())
+    ConnectionController* global = connection();
+    if (!global || !global->isConnected())
         co_return;
 
     QString failure;

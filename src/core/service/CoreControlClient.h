@@ -44,7 +44,7 @@ public:
     // A measured delay as the node list shows it: a tenth below 6 s (a random 20–60 instead of 0).
     static int scaleDelay(int delayMs);
 
-    // Measures every member of the selector and stores the results into GlobalService.delayMap.
+    // Measures every member of the selector and stores the results into the connection's delay map.
     static QCoro::Task<> urlTest();
 
     // Switches the selector; up to five attempts two seconds apart.

@@ -1,5 +1,8 @@
 #include "service/GeoDetector.h"
 
+#include "service/ServiceRegistry.h"
+#include "service/UserController.h"
+
 #include "api/ApiClient.h"
 #include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
@@ -55,4 +58,23 @@ QCoro::Task<GeoInfo> GeoDetector::detect() {
         qCInfo(lcGeo) << "trace endpoint not reachable:" << e.what();
     }
     co_return GeoInfo::fallback();
+}
+
+QCoro::Task<bool> GeoDetector::isFromChina() {
+    try {
+        if (!StoredChoices::loadIsFirstSelectedRegion())
+            co_return StoredChoices::loadSelectedRegion().toLower() == u"cn";
+
+        const GeoInfo geo = co_await GeoDetector::detect();
+        const QString source =
+            Services::isRegistered<UserController>() ? Services::find<UserController>().userInfo().source : QString();
+        const bool inChina =
+            geo.countryCode.compare(u"CN", Qt::CaseInsensitive) == 0 || source.compare(u"CN", Qt::CaseInsensitive) == 0;
+        StoredChoices::saveSelectedRegion(inChina ? QStringLiteral("CN") : QStringLiteral("OTHER")); // not awaited
+        co_return inChina;
+    } catch (const std::exception& e) {
+        qCWarning(lcGeo) << "country decision failed: " << e.what();
+        StoredChoices::saveSelectedRegion(QStringLiteral("OTHER"));
+        co_return false;
+    }
 }

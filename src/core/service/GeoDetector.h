@@ -12,6 +12,9 @@ public:
     // The cached answer if valid, else the trace endpoint's (then cached), else the fallback.
     // Never fails.
     static QCoro::Task<GeoInfo> detect();
+    // Whether the user counts as being in mainland China: decided once from the detected
+    // country and the profile's source, then the stored region answers. Never fails.
+    static QCoro::Task<bool> isFromChina();
     // Throws on network errors.
     static QCoro::Task<GeoInfo> fromTraceEndpoint();
     // The trace endpoint's "key=value" lines.

@@ -2,13 +2,13 @@
 
 #include "api/Requests.h"
 #include "model/Regions.h"
-#include "service/GlobalService.h"
+#include "service/GeoDetector.h"
 #include "service/LoadingOverlay.h"
 #include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
 #include "utils/ClientPlatform.h"
 #include "utils/ConfigCipher.h"
-#include "utils/CountryHelper.h"
+#include "model/CountryHelper.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
@@ -52,7 +52,7 @@ NodeCatalog::NodeCatalog() {
 
 QCoro::Task<QString> NodeCatalog::fetchConfiguration() {
     // the country decision
-    const bool isFromCN = co_await Services::find<GlobalService>().isFromCN();
+    const bool isFromCN = co_await GeoDetector::isFromChina();
 
     // the configuration request
     Json body = Json::object();
@@ -92,7 +92,7 @@ QCoro::Task<QList<ProxyNode>> NodeCatalog::nodes(int retryCount) {
     QString failure;
     try {
         // the cached configuration of this country, or a fresh one
-        const bool isFromCN = co_await Services::find<GlobalService>().isFromCN();
+        const bool isFromCN = co_await GeoDetector::isFromChina();
         QString config = StoredChoices::getCurrentConfig(isFromCN);
         if (config.isEmpty())
             config = co_await fetchConfiguration();

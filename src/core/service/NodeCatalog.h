@@ -17,7 +17,7 @@
 class NodeCatalog : public QObject {
     Q_OBJECT
 public:
-    // Starts one configuration fetch in the background; GlobalService (the country decision)
+    // Starts one configuration fetch in the background; NetworkWatcher (the country decision)
     // must be registered first.
     NodeCatalog();
 

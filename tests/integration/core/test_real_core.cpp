@@ -7,7 +7,7 @@
 #include "model/LoginInfo.h"
 #include "service/TrafficMeter.h"
 #include "service/CoreControlClient.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/CoreConfig.h"
@@ -147,9 +147,6 @@ private:
     QProcess m_process;
 };
 
-GlobalService& global() {
-    return Services::find<GlobalService>();
-}
 ConnectionController& connection() {
     return Services::find<ConnectionController>();
 }
@@ -197,12 +194,12 @@ class RealCoreTest : public QObject {
 
     // The services as start-up registers them, on the preferences of this test.
     void startServices() {
-        Services::putAsync<GlobalService>([]() -> QCoro::Task<std::unique_ptr<GlobalService>> {
-            auto service = std::make_unique<GlobalService>();
+        Services::putAsync<NetworkWatcher>([]() -> QCoro::Task<std::unique_ptr<NetworkWatcher>> {
+            auto service = std::make_unique<NetworkWatcher>();
             co_await service->init();
             co_return service;
         });
-        QVERIFY(spinUntil([] { return Services::isRegistered<GlobalService>(); }));
+        QVERIFY(spinUntil([] { return Services::isRegistered<NetworkWatcher>(); }));
         auto core = std::make_unique<SingBoxRunner>();
         QCoro::waitFor(core->init());
         connectionWith(std::move(core));
@@ -355,12 +352,12 @@ private slots:
             10000);
 
         int delayEvents = 0;
-        connect(&global(), &GlobalService::delaysMeasured, [&] { ++delayEvents; });
+        connect(&connection(), &ConnectionController::delaysMeasured, [&] { ++delayEvents; });
         QCoro::waitFor(CoreControlClient::urlTest());
         QVERIFY(spinUntil([&] { return delayEvents == 1; }));
-        QVERIFY2(global().delayMap().contains("JP-auto"),
-                 qPrintable(QStringList(global().delayMap().keys()).join(",")));
-        for (int shown : global().delayMap())
+        QVERIFY2(connection().delayMap().contains("JP-auto"),
+                 qPrintable(QStringList(connection().delayMap().keys()).join(",")));
+        for (int shown : connection().delayMap())
             QVERIFY(shown > 0);
         QVERIFY(m_delay->requests >= 2);
 

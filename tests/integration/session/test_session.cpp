@@ -6,7 +6,8 @@
 #include "api/Requests.h"
 #include "service/AppServices.h"
 #include "service/ConnectionController.h"
-#include "service/GlobalService.h"
+#include "service/GeoDetector.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
@@ -47,7 +48,6 @@ LoginInfo emailLogin(const QString& email, const QString& device) {
 }
 
 UserController& session() { return Services::find<UserController>(); }
-GlobalService& global() { return Services::find<GlobalService>(); }
 
 } // namespace
 
@@ -95,7 +95,7 @@ private slots:
         QVERIFY2(loginEventAt >= 950, qPrintable(QString::number(loginEventAt)));
 
         // the region is decided from the trace endpoint (the backend reports US)
-        QVERIFY(!QCoro::waitFor(global().isFromCN()));
+        QVERIFY(!QCoro::waitFor(GeoDetector::isFromChina()));
         QVERIFY(spinUntil([] { return !StoredChoices::loadIsFirstSelectedRegion(); }));
         QCOMPARE(StoredChoices::loadSelectedRegion(), QStringLiteral("OTHER"));
         QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), 1);
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(backend.started());
         backend.useForClient();
         QCoro::waitFor(Preferences::getInstance());
-        auto& g = Services::put(std::make_unique<GlobalService>());
+        auto& g = Services::put(std::make_unique<NetworkWatcher>());
         Q_UNUSED(g);
         UserController user;
         auto a = user.loginByUUID();

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "api/ApiHostProvider.h"
 #include "api/ApiClient.h"
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
 #include "utils/Json.h"
@@ -77,10 +77,10 @@ inline void useBackend(const QString& base) {
     QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
 }
 
-inline GlobalService& registerGlobal() {
-    if (!Services::isRegistered<GlobalService>())
-        Services::put(std::make_unique<GlobalService>());
-    return Services::find<GlobalService>();
+inline NetworkWatcher& registerNetworkWatcher() {
+    if (!Services::isRegistered<NetworkWatcher>())
+        Services::put(std::make_unique<NetworkWatcher>());
+    return Services::find<NetworkWatcher>();
 }
 
 // The fake macOS tools first on PATH, their state in `stateDir`.

@@ -127,7 +127,7 @@ private slots:
 
     void delayTestFillsTheTable() {
         CleanProfile profile;
-        GlobalService& global = registerGlobal();
+        registerNetworkWatcher();
         ScriptedServer core;
         core.script({ScriptedServer::answer(200, "application/json",
                                             R"({"ALL-auto":145,"JP-auto":7000,"SG-auto":0})")});
@@ -135,7 +135,7 @@ private slots:
         CoreControlClient::setSecret("s3cret");
         qputenv("ORVANE_DELAY_TEST_URL", "https://delay.test/generate_204");
         int events = 0;
-        connect(&global, &GlobalService::delaysMeasured, [&] { ++events; });
+        connect(&recordedConnection(), &ConnectionController::delaysMeasured, [&] { ++events; });
 
         // disconnected: nothing is asked
         QCoro::waitFor(CoreControlClient::urlTest());
@@ -150,9 +150,9 @@ private slots:
                 "GET /group/select/delay?url=https%3A%2F%2Fdelay.test%2Fgenerate_204&timeout=10000 HTTP/1.1"),
             request.constData());
         QVERIFY(request.contains("\r\nAuthorization: Bearer s3cret\r\n"));
-        QCOMPARE(global.delayMap().value("ALL-auto"), 14);
-        QCOMPARE(global.delayMap().value("JP-auto"), 7000);
-        QVERIFY(global.delayMap().value("SG-auto") >= 20 && global.delayMap().value("SG-auto") <= 60);
+        QCOMPARE(recordedConnection().delayMap().value("ALL-auto"), 14);
+        QCOMPARE(recordedConnection().delayMap().value("JP-auto"), 7000);
+        QVERIFY(recordedConnection().delayMap().value("SG-auto") >= 20 && recordedConnection().delayMap().value("SG-auto") <= 60);
         QVERIFY(spinUntil([&] { return events == 1; }));
         qunsetenv("ORVANE_DELAY_TEST_URL");
     }
@@ -176,17 +176,17 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(DelayTable, stored);
         CleanProfile profile;
-        GlobalService& global = registerGlobal();
+        registerNetworkWatcher();
         setConnected(true);
-        global.setDelayMap({{"old", 1}});
+        recordedConnection().setDelayMap({{"old", 1}});
         ScriptedServer core;
         core.script({answer});
         CoreControlClient::setBaseUrlForTests(core.base());
         int events = 0;
-        connect(&global, &GlobalService::delaysMeasured, [&] { ++events; });
+        connect(&recordedConnection(), &ConnectionController::delaysMeasured, [&] { ++events; });
         LogCapture log;
         QCoro::waitFor(CoreControlClient::urlTest());
-        QCOMPARE(global.delayMap(), stored);
+        QCOMPARE(recordedConnection().delayMap(), stored);
         QVERIFY(log.contains("urlTest error: "));
         spin(50);
         QCOMPARE(events, 0);

@@ -78,8 +78,8 @@ QByteArray helloAnswer() {
 struct World {
     CleanProfile profile;
     QTemporaryDir state;
-    GlobalService& global;
-    World() : global(registerGlobal()) { useFakeMacTools(state.path()); }
+    NetworkWatcher& global;
+    World() : global(registerNetworkWatcher()) { useFakeMacTools(state.path()); }
     QString dir() const { return state.path(); }
     void file(const QString& name, const QString& content = {}) {
         writeFile(dir() + "/" + name, content.toUtf8());

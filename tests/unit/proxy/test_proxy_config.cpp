@@ -5,7 +5,7 @@
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
 #include "storage/Preferences.h"
-#include "utils/CountryHelper.h"
+#include "model/CountryHelper.h"
 #include "utils/ConfigCipher.h"
 
 #include <QSignalSpy>
@@ -281,7 +281,7 @@ private slots:
         ScriptedServer backend;
         backend.script({configAnswer(sampleConfig())});
         useBackend(backend.base());
-        registerGlobal();
+        registerNetworkWatcher();
         NodeCatalog controller; // its own background fetch runs too
         const QString config = QCoro::waitFor(controller.fetchConfiguration());
         QVERIFY(config.contains("\"external_controller\":\"0.0.0.0:33564\""));
@@ -321,7 +321,7 @@ private slots:
         ScriptedServer backend;
         backend.script({answer});
         useBackend(backend.base());
-        registerGlobal();
+        registerNetworkWatcher();
         NodeCatalog controller;
         QString result = QStringLiteral("untouched");
         const auto error = QCoro::waitFor(
@@ -337,7 +337,7 @@ private slots:
         ScriptedServer backend;
         backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         useBackend(backend.base());
-        registerGlobal();
+        registerNetworkWatcher();
         NodeCatalog controller;
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
         QCoro::waitFor(StoredChoices::setCurrentConfig(
@@ -362,7 +362,7 @@ private slots:
         ScriptedServer backend;
         backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         useBackend(backend.base());
-        registerGlobal();
+        registerNetworkWatcher();
         NodeCatalog controller;
         QCoro::waitFor(StoredChoices::setCurrentConfig(
             false, R"({"outbounds":[{"type":"selector","tag":"proxy","outbounds":["HK-auto"]}]})"));
@@ -380,7 +380,7 @@ private slots:
         ScriptedServer backend;
         backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         useBackend(backend.base());
-        registerGlobal();
+        registerNetworkWatcher();
         NodeCatalog controller;
         ToastSpy toasts;
         QVERIFY(QCoro::waitFor(controller.nodes()).isEmpty());
@@ -393,7 +393,7 @@ private slots:
         ScriptedServer backend;
         backend.script({envelopeAnswer(R"({"code":0,"message":"ok","data":{"encrypted":"x"}})")});
         useBackend(backend.base());
-        registerGlobal();
+        registerNetworkWatcher();
         NodeCatalog controller;
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
         ToastSpy toasts;

@@ -1,7 +1,7 @@
 // Country detection and the once-made region decision.
 #include "TestSupport.h"
 
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
@@ -95,18 +95,18 @@ private slots:
         UserInfo info;
         info.source = source;
         user.setUserInfo(info);
-        auto& global = Services::put(std::make_unique<GlobalService>());
+        Services::put(std::make_unique<NetworkWatcher>());
 
-        QCOMPARE(QCoro::waitFor(global.isFromCN()), inChina);
+        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), inChina);
         QVERIFY(spinUntil([] { return !StoredChoices::loadIsFirstSelectedRegion(); }));
         QCOMPARE(StoredChoices::loadSelectedRegion(), inChina ? QStringLiteral("CN") : QStringLiteral("OTHER"));
 
         // a later change of network or account does not move the decision; the setting does
         server.script({trace(inChina ? "loc=US\n" : "loc=CN\n")});
         Preferences::remove(PrefKeys::cachedGeoInfo);
-        QCOMPARE(QCoro::waitFor(global.isFromCN()), inChina);
+        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), inChina);
         QCoro::waitFor(StoredChoices::saveSelectedRegion(inChina ? "OTHER" : "CN"));
-        QCOMPARE(QCoro::waitFor(global.isFromCN()), !inChina);
+        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), !inChina);
     }
 };
 

@@ -1,24 +1,23 @@
-// Connection state service: initial state, the runner it creates, network watching.
+// Network watching, and the overlay start-up sets up.
 #include "TestSupport.h"
 
-#include "service/GlobalService.h"
+#include "service/AppServices.h"
+#include "service/LoadingOverlay.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 
 #include <QElapsedTimer>
 
 using namespace testsupport;
 
-class GlobalServiceTest : public QObject {
+class NetworkWatcherTest : public QObject {
     Q_OBJECT
 
 private slots:
     void init() { RecordingRunner::install(); }
 
-    void startsEmptyAndSetsUpTheOverlay() {
-        CleanProfile profile;
-        GlobalService service;
-        QVERIFY(service.delayMap().isEmpty());
-        QCOMPARE(QCoro::waitFor(service.init()), &service);
+    void overlayIsSetUp() {
+        configureOverlay();
         QCOMPARE(LoadingOverlay::instance().settings().displayMs, 2000);
         QCOMPARE(LoadingOverlay::instance().settings().indicatorSize, 45);
         QVERIFY(LoadingOverlay::instance().settings().passesInput);
@@ -45,9 +44,9 @@ private slots:
         int detections = 0, logins = 0;
         QList<qint64> firedAt;
         QElapsedTimer t;
-        GlobalService::setNetworkHooks(
+        NetworkWatcher::setNetworkHooks(
             {[&] { ++detections; }, [&] { ++logins; }, [&] { firedAt << t.elapsed(); }});
-        GlobalService service;
+        NetworkWatcher service;
         constexpr int delayMs = 200;
         service.setNetEventDelay(delayMs);
 
@@ -61,10 +60,10 @@ private slots:
         QCOMPARE(firedAt.size(), events);
         for (qint64 at : firedAt)
             QVERIFY2(at >= delayMs * 95 / 100, qPrintable(QString::number(at)));
-        QCOMPARE(GlobalService::kNetEventDelayMs, 2000);
-        GlobalService::setNetworkHooks({});
+        QCOMPARE(NetworkWatcher::kNetEventDelayMs, 2000);
+        NetworkWatcher::setNetworkHooks({});
     }
 };
 
-QTEST_GUILESS_MAIN(GlobalServiceTest)
-#include "test_global_service.moc"
+QTEST_GUILESS_MAIN(NetworkWatcherTest)
+#include "test_network_watcher.moc"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "service/LoadingOverlay.h"
-
 #include <QCoro/QCoroTask>
 #include <QMap>
 #include <QObject>
@@ -10,26 +8,16 @@
 #include <functional>
 #include <memory>
 
-// The measured delays, the loading overlay's set-up and network
-// watching. The connection itself belongs to the ConnectionController.
-class GlobalService : public QObject {
+// Watches the machine's connectivity. One change restarts country detection and the device
+// login, announces a sign-in to the views a little later, and lets the connection's proxy follow.
+class NetworkWatcher : public QObject {
     Q_OBJECT
 public:
-    GlobalService();
-    ~GlobalService() override;
+    NetworkWatcher();
+    ~NetworkWatcher() override;
 
-    // The last delay measured per outbound tag: filled by the delay test, cleared by the node
-    // sheet when it measures afresh.
-    const QMap<QString, int>& delayMap() const { return m_delays; }
-    void setDelayMap(QMap<QString, int> delays);
-
-    QCoro::Task<GlobalService*> init();
-    void initLoading();
+    QCoro::Task<NetworkWatcher*> init();
     void listenNet();
-
-    // Whether the user counts as being in mainland China: decided once from the detected
-    // country and the profile's source, then the stored region answers. Never fails.
-    QCoro::Task<bool> isFromCN();
 
     // One connectivity change: the kinds of connection now available ("wifi", "ethernet",
     // "cellular", "bluetooth", "vpn", "other" or "none"). One change is one reaction: one
@@ -53,15 +41,9 @@ public:
     // Tests shorten the wait before a connectivity change's sign-in announcement.
     void setNetEventDelay(int ms) { m_netEventDelayMs = ms; }
 
-signals:
-    void delayMapChanged();
-    // A delay test has filled the table.
-    void delaysMeasured();
-
 private:
     void watchPlatformConnectivity();
 
-    QMap<QString, int> m_delays;
     bool m_listening = false;
     QStringList m_lastKinds;
     int m_netEventDelayMs = kNetEventDelayMs;

@@ -1,4 +1,4 @@
-#include "service/GlobalService.h"
+#include "service/NetworkWatcher.h"
 
 #include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-GlobalService::NetworkHooks& hooks() {
-    static GlobalService::NetworkHooks h;
+NetworkWatcher::NetworkHooks& hooks() {
+    static NetworkWatcher::NetworkHooks h;
     return h;
 }
 
@@ -37,45 +37,27 @@ QString kindOf(QNetworkInformation::TransportMedium medium) {
 
 } // namespace
 
-GlobalService::GlobalService() = default;
-GlobalService::~GlobalService() = default;
+NetworkWatcher::NetworkWatcher() = default;
+NetworkWatcher::~NetworkWatcher() = default;
 
-void GlobalService::setNetworkHooks(NetworkHooks h) { hooks() = std::move(h); }
+void NetworkWatcher::setNetworkHooks(NetworkHooks h) { hooks() = std::move(h); }
 
-void GlobalService::setDelayMap(QMap<QString, int> delays) {
-    if (delays == m_delays)
-        return;
-    m_delays = std::move(delays);
-    emit delayMapChanged();
-}
 
-QCoro::Task<GlobalService*> GlobalService::init() {
-    initLoading();
+QCoro::Task<NetworkWatcher*> NetworkWatcher::init() {
     co_await QCoro::sleepFor(100ms); // the core runner's own set-up gets a head start
-    QTimer::singleShot(kListenNetDelayMs, this, &GlobalService::listenNet);
+    QTimer::singleShot(kListenNetDelayMs, this, &NetworkWatcher::listenNet);
     co_return this;
 }
 
-void GlobalService::initLoading() {
-    LoadingOverlaySettings settings;
-    settings.darkStyle = true;
-    settings.indicator = QStringLiteral("fadingCircle");
-    settings.indicatorSize = 45;
-    settings.radius = 10;
-    settings.displayMs = 2000;
-    settings.passesInput = true;
-    settings.dismissOnTap = false;
-    LoadingOverlay::instance().configure(settings);
-}
 
-void GlobalService::listenNet() {
+void NetworkWatcher::listenNet() {
     if (m_listening)
         return;
     m_listening = true;
     watchPlatformConnectivity();
 }
 
-void GlobalService::watchPlatformConnectivity() {
+void NetworkWatcher::watchPlatformConnectivity() {
     // The platform's default backend may not load (no NetworkManager, a container);
     // any backend that can tell reachability will do.
     if (!QNetworkInformation::loadDefaultBackend() &&
@@ -105,7 +87,7 @@ void GlobalService::watchPlatformConnectivity() {
     connect(info, &QNetworkInformation::transportMediumChanged, settle, qOverload<>(&QTimer::start));
 }
 
-void GlobalService::onConnectivityChanged(const QStringList& kinds) {
+void NetworkWatcher::onConnectivityChanged(const QStringList& kinds) {
     qCInfo(lcNet) << "connectivity changed:" << kinds;
     if (hooks().redetectCountry)
         hooks().redetectCountry();
@@ -121,21 +103,3 @@ void GlobalService::onConnectivityChanged(const QStringList& kinds) {
         Services::find<ConnectionController>().networkChanged(); // not awaited
 }
 
-QCoro::Task<bool> GlobalService::isFromCN() {
-    try {
-        if (!StoredChoices::loadIsFirstSelectedRegion())
-            co_return StoredChoices::loadSelectedRegion().toLower() == u"cn";
-
-        const GeoInfo geo = co_await GeoDetector::detect();
-        const QString source =
-            Services::isRegistered<UserController>() ? Services::find<UserController>().userInfo().source : QString();
-        const bool inChina =
-            geo.countryCode.compare(u"CN", Qt::CaseInsensitive) == 0 || source.compare(u"CN", Qt::CaseInsensitive) == 0;
-        StoredChoices::saveSelectedRegion(inChina ? QStringLiteral("CN") : QStringLiteral("OTHER")); // not awaited
-        co_return inChina;
-    } catch (const std::exception& e) {
-        qCWarning(lcGeo) << "isFromCN error: " << e.what();
-        StoredChoices::saveSelectedRegion(QStringLiteral("OTHER"));
-        co_return false;
-    }
-}
