@@ -212,8 +212,9 @@ void Api::install(QHttpServer& server) {
     page(server, "/pay/<arg>", Method::Post, [this](const auto&, const auto& id) { return pay(id); });
     page(server, "/host_bl.txt", Method::Get, [this](const auto&, const auto&) { return hostFile(); });
     page(server, "/cdn-cgi/trace", Method::Get, [this](const auto& r, const auto&) { return trace(r); });
-    page(server, "/generate_204", Method::Get,
-         [](const auto&, const auto&) { return Reply{StatusCode::NoContent, {}, {}, std::nullopt}; });
+    page(server, "/generate_204", Method::Get, [](const auto&, const auto&) {
+        return Reply{StatusCode::NoContent, {}, {}, std::nullopt};
+    });
 
     struct Static {
         const char* path;

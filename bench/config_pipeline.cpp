@@ -1,8 +1,8 @@
 // The configuration pipeline a connect runs through, on configurations of 10 KB, 1 MB and
 // 10 MB: decrypt, parse and re-encode (control port moved), adapt for the core, extract the
 // selector's members, filter and sort them. Reported per megabyte so growth can be compared.
-#include "service/NodeCatalog.h"
 #include "service/CoreConfig.h"
+#include "service/NodeCatalog.h"
 #include "utils/ConfigCipher.h"
 #include "utils/Json.h"
 #include "utils/Settings.h"
@@ -82,8 +82,8 @@ Encrypted encrypt(const QByteArray& plain) {
 void afterDecrypt(const QString& plain) {
     const QString prepared = NodeCatalog::prepareConfig(plain);
     const QString forCore = coreconfig::adapt(prepared, QStringLiteral("secret")).value_or(QString());
-    const QStringList regions = NodeCatalog::sortRegions(
-        NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(prepared)));
+    const QStringList regions =
+        NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(prepared)));
     benchmark::DoNotOptimize(forCore.size());
     benchmark::DoNotOptimize(regions.size());
 }

@@ -10,8 +10,8 @@
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/SingBoxRunner.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/Json.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "ControlServer.h"
 
 #include "model/Regions.h"
-#include "service/TrafficMeter.h"
-#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
+#include "service/CoreControlClient.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
+#include "service/TrafficMeter.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
 
@@ -20,11 +20,9 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
-
 #include <cstdio>
 
 namespace {
-
 
 QString usage() {
     return QStringLiteral("usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show");
@@ -93,7 +91,9 @@ ControlServer::ControlServer(QObject* parent) : QObject(parent) {
     });
 }
 
-ControlServer::~ControlServer() { m_server.close(); }
+ControlServer::~ControlServer() {
+    m_server.close();
+}
 
 void ControlServer::setShowWindow(std::function<bool()> showWindow) {
     showWindowHandler() = std::move(showWindow);
@@ -220,18 +220,22 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             wantUp ? co_await connection.connect() : co_await connection.disconnect();
         tell(failure, connectionmessages::forButton(failure, connection.state()));
         reply.lines << statusLine();
-        const auto settled = wantUp ? ConnectionController::State::Started : ConnectionController::State::Stopped;
+        const auto settled =
+            wantUp ? ConnectionController::State::Started : ConnectionController::State::Stopped;
         if (reply.exitCode == 0)
             reply.exitCode = connection.state() == settled ? 0 : 1;
     } else if (command == u"nodes") {
         const QList<ProxyNode> nodes = co_await Services::find<NodeCatalog>().nodes();
         const QMap<QString, int> delays = connection.delayMap();
         const QString selected = StoredChoices::getCurrentProxyNodeName();
-        const auto mark = [&selected](const QString& tag) { return tag == selected ? QStringLiteral("*") : QStringLiteral(" "); };
+        const auto mark = [&selected](const QString& tag) {
+            return tag == selected ? QStringLiteral("*") : QStringLiteral(" ");
+        };
         reply.lines << mark(regions::kAutomaticTag) + QStringLiteral(" ") + regions::kAutomaticTag;
         for (const ProxyNode& node : nodes) {
             const QString tag = regions::tagOf(node.source);
-            const QString delay = delays.contains(tag) ? QStringLiteral("%1 ms").arg(delays.value(tag)) : QStringLiteral("-");
+            const QString delay =
+                delays.contains(tag) ? QStringLiteral("%1 ms").arg(delays.value(tag)) : QStringLiteral("-");
             reply.lines << QStringLiteral("%1 %2  %3  %4").arg(mark(tag), tag, node.title, delay);
         }
         reply.exitCode = nodes.isEmpty() ? 1 : 0;

@@ -4,7 +4,6 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QStringList>
-
 #include <chrono>
 #include <functional>
 #include <optional>

@@ -2,11 +2,10 @@
 
 #include <QFile>
 #include <QQuickWindow>
-
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 // For the start-up benchmark (ORVANE_REPORT_FIRST_FRAME): prints "first-frame <ms since the
 // process started> <resident KiB>" when the window's first frame is on screen (and the client
@@ -22,7 +21,8 @@ inline qint64 processMilliseconds() {
     const double startTicks = fields.value(19).toDouble();
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    return qint64((double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000);
+    return qint64(
+        (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000);
 }
 
 inline QByteArray residentKiB() {
@@ -39,7 +39,8 @@ inline void reportFirstFrame(QQuickWindow* window, const char* label = "first-fr
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, label] {
         QObject::disconnect(*connection);
-        std::printf("%s %lld %s\n", label, static_cast<long long>(processMilliseconds()), residentKiB().constData());
+        std::printf("%s %lld %s\n", label, static_cast<long long>(processMilliseconds()),
+                    residentKiB().constData());
         std::fflush(stdout);
     });
 }

@@ -7,10 +7,10 @@
 #include "service/AppServices.h"
 #include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
-#include "utils/Async.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
+#include "utils/Async.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
@@ -53,8 +53,9 @@ namespace {
 QCoro::Task<> nextFrame(QQuickWindow* window, std::chrono::milliseconds atMost) {
     auto* gate = new QTimer();
     gate->setSingleShot(true);
-    QObject::connect(window, &QQuickWindow::frameSwapped, gate, [gate] { gate->start(0); },
-                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, gate, [gate] { gate->start(0); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     gate->start(atMost);
     co_await qCoro(gate).waitForTimeout();
     gate->deleteLater();
@@ -98,8 +99,8 @@ QCoro::Task<> startApplication(Application& app) {
         qCWarning(lcUi) << "interface catalogue not loaded:" << e.what();
     }
 
-    std::shared_ptr<QTranslator> trayCatalogue =
-        AppLocalizations::trayCatalogue(Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
+    std::shared_ptr<QTranslator> trayCatalogue = AppLocalizations::trayCatalogue(
+        Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
     app.tray = std::make_unique<AppTray>(app.window);
     co_await app.tray->initSystemTray(trayCatalogue);
 
@@ -121,8 +122,8 @@ QCoro::Task<> stopConnectionBeforeQuit() {
         co_await async::withTimeout(Services::find<ConnectionController>().stopEverything(),
                                     std::chrono::milliseconds(ConnectionController::kQuitStopLimitMs));
     if (!cleared)
-        qCWarning(lcApp) << "quitting: the connection did not stop within" << ConnectionController::kQuitStopLimitMs
-                         << "ms";
+        qCWarning(lcApp) << "quitting: the connection did not stop within"
+                         << ConnectionController::kQuitStopLimitMs << "ms";
     else if (!*cleared)
         qCWarning(lcApp) << "quitting: the system proxy could not be cleared; the next start tries again";
 }

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <QQmlApplicationEngine>
-#include <QTranslator>
-
 #include "ControlServer.h"
 #include "Tray.h"
 
+#include <QCoro/QCoroTask>
+#include <QQmlApplicationEngine>
+#include <QTranslator>
 #include <memory>
 
 class AppTray;
 class QQmlApplicationEngine;
 class QQuickWindow;
-
 
 // Applies the window options: 390 × 670, not resizable, centred on the screen that holds the
 // mouse pointer, out of full screen, maximised or minimised state; then shows and focuses it.

@@ -50,10 +50,11 @@ QCoro::Task<> AppTray::initSystemTray(std::shared_ptr<QTranslator> catalogue) {
         m_icon->setToolTip(QStringLiteral("Orvane"));
         m_icon->setContextMenu(m_menu.get());
         // Either button opens the menu under the icon without raising the window.
-        connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                m_menu->popup(m_icon->geometry().bottomLeft());
-        });
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                        m_menu->popup(m_icon->geometry().bottomLeft());
+                });
         m_icon->show();
         qCInfo(lcUi) << "system tray ready";
     } catch (const std::exception& e) {
@@ -101,8 +102,9 @@ void AppTray::copyTerminalProxySettings() {
     const QString text = terminalProxySettings();
     QGuiApplication::clipboard()->setText(text);
     qCInfo(lcUi).noquote() << "已复制终端代理设置:\n" + text;
-    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success,
-                                     AppLocalizations::text(m_catalogue.get(), "header_copied", QStringLiteral("复制成功")));
+    LoadingOverlay::instance().toast(
+        LoadingOverlay::Kind::Success,
+        AppLocalizations::text(m_catalogue.get(), "header_copied", QStringLiteral("复制成功")));
 }
 
 QCoro::Task<> AppTray::exitApp() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <memory>
 

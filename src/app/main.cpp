@@ -1,3 +1,4 @@
+#include "Renderer.h"
 #include "Startup.h"
 #include "Tray.h"
 #include "service/ServiceRegistry.h"
@@ -8,9 +9,6 @@
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include "Renderer.h"
-
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,7 +70,8 @@ int main(int argc, char* argv[]) {
     });
     // Whatever ends the program (the tray's Exit, Cmd-Q, the Dock, log-out, a signal), the
     // connection is stopped before it goes.
-    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [] { QCoro::waitFor(stopConnectionBeforeQuit()); });
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit,
+                     [] { QCoro::waitFor(stopConnectionBeforeQuit()); });
     startApplication(app); // runs on the event loop
     const int code = QApplication::exec();
     app.control.reset();

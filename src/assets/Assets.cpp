@@ -8,42 +8,35 @@ namespace Assets {
 
 namespace {
 
-const QStringList &embeddedFonts()
-{
+const QStringList& embeddedFonts() {
     static const QStringList fonts = {
-        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
-        QStringLiteral(":/fonts/Shabnam.ttf"),
-        QStringLiteral(":/fonts/Shabnam-Thin.ttf"),
-        QStringLiteral(":/fonts/Shabnam-Light.ttf"),
-        QStringLiteral(":/fonts/Shabnam-Medium.ttf"),
-        QStringLiteral(":/fonts/Shabnam-Bold.ttf"),
+        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/Shabnam.ttf"),
+        QStringLiteral(":/fonts/Shabnam-Thin.ttf"),          QStringLiteral(":/fonts/Shabnam-Light.ttf"),
+        QStringLiteral(":/fonts/Shabnam-Medium.ttf"),        QStringLiteral(":/fonts/Shabnam-Bold.ttf"),
     };
     return fonts;
 }
 
 } // namespace
 
-void registerFonts()
-{
+void registerFonts() {
     // Adding the same file twice would list each face twice in the database.
     static bool registered = false;
     if (registered)
         return;
     registered = true;
 
-    for (const QString &font : embeddedFonts()) {
+    for (const QString& font : embeddedFonts()) {
         if (QFontDatabase::addApplicationFont(font) < 0)
             qWarning().noquote() << "Could not load the embedded font" << font;
     }
 }
 
-QString materialIconsFamily()
-{
+QString materialIconsFamily() {
     return QStringLiteral("Material Icons");
 }
 
-QString textFamily()
-{
+QString textFamily() {
     return QStringLiteral("Shabnam");
 }
 

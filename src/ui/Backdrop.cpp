@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QQuickItemGrabResult>
-
 #include <algorithm>
 #include <utility>
 
@@ -40,10 +39,13 @@ void Backdrop::requestCapture() {
     // and one blur of the whole window are enough for all of that.
     if (std::exchange(m_capturePending, true))
         return;
-    QMetaObject::invokeMethod(this, [this] {
-        m_capturePending = false;
-        capture();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_capturePending = false;
+            capture();
+        },
+        Qt::QueuedConnection);
 }
 
 void Backdrop::capture() {

@@ -43,10 +43,12 @@ ConnectionController& ConnectionButtonController::connection() const {
     if (m_following != &current) {
         m_following = &current;
         auto* self = const_cast<ConnectionButtonController*>(this);
-        connect(&current, &ConnectionController::stateChanged, self, &ConnectionButtonController::stateChanged);
+        connect(&current, &ConnectionController::stateChanged, self,
+                &ConnectionButtonController::stateChanged);
         // A core gone on its own is told whether or not the home page shows.
         connect(&current, &ConnectionController::connectionLost, self, [] {
-            LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, connectionmessages::connectionLost());
+            LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error,
+                                             connectionmessages::connectionLost());
         });
     }
     return current;

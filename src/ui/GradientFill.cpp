@@ -1,7 +1,6 @@
 #include "GradientFill.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 GradientFill::GradientFill(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -40,7 +39,8 @@ void GradientFill::paint(QPainter* painter) {
     for (qsizetype i = 0; i + 1 < m_stops.size(); i += 2)
         stops.append({std::clamp(m_stops.at(i).toDouble(), 0.0, 1.0), m_stops.at(i + 1).value<QColor>()});
     // QGradient wants ascending positions; equal ones keep their order.
-    std::stable_sort(stops.begin(), stops.end(), [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
 
     QGradient gradient = m_radial ? QGradient(QRadialGradient(box.center(), std::min(width(), height()) / 2))
                                   : QGradient(QLinearGradient(box.topLeft(), box.bottomRight()));

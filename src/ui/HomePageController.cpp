@@ -1,27 +1,30 @@
 #include "HomePageController.h"
 
+#include "model/CountryHelper.h"
 #include "service/AppNotificationController.h"
-#include "service/TrafficMeter.h"
-#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
+#include "service/CoreControlClient.h"
 #include "service/ServerConfig.h"
 #include "service/ServiceRegistry.h"
+#include "service/TrafficMeter.h"
 #include "service/UserController.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
-#include "model/CountryHelper.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
-
 #include <chrono>
 
 using namespace std::chrono_literals;
 
 namespace {
-TrafficMeter& stats() { return Services::find<TrafficMeter>(); }
-AppNotificationController& notif() { return Services::find<AppNotificationController>(); }
+TrafficMeter& stats() {
+    return Services::find<TrafficMeter>();
+}
+AppNotificationController& notif() {
+    return Services::find<AppNotificationController>();
+}
 } // namespace
 
 HomePageController::HomePageController(QObject* parent) : QObject(parent) {
@@ -30,10 +33,16 @@ HomePageController::HomePageController(QObject* parent) : QObject(parent) {
     refreshStrip();
 }
 
-HomePageController::~HomePageController() { m_mounted = false; }
+HomePageController::~HomePageController() {
+    m_mounted = false;
+}
 
-QString HomePageController::upSpeed() const { return stats().uploadSpeed(); }
-QString HomePageController::downSpeed() const { return stats().downloadSpeed(); }
+QString HomePageController::upSpeed() const {
+    return stats().uploadSpeed();
+}
+QString HomePageController::downSpeed() const {
+    return stats().downloadSpeed();
+}
 
 void HomePageController::start() {
     if (m_mounted)
@@ -127,13 +136,16 @@ void HomePageController::initListener() {
             (n.*reset)(QString());
         });
     };
-    onFlag(&N::hasNewVersionChanged, &N::hasNewVersion, &N::setHasNewVersion, [this] { emit updatePromptRequested(); });
+    onFlag(&N::hasNewVersionChanged, &N::hasNewVersion, &N::setHasNewVersion,
+           [this] { emit updatePromptRequested(); });
     onMessage(&N::forceOfflineMessageChanged, &N::forceOfflineMessage, &N::setForceOfflineMessage,
               [this](const QString& text) { showForceOfflineDialog(text); });
     onFlag(&N::showOpenVipChanged, &N::showOpenVip, &N::setShowOpenVip, [this] { showOpenVipDialog(); });
     onFlag(&N::showTrialChanged, &N::showTrial, &N::setShowTrial, [this] { showTrialNotificationDialog(); });
-    onFlag(&N::showVipExpiredChanged, &N::showVipExpired, &N::setShowVipExpired, [this] { showVipExpiredDialog(); });
-    onFlag(&N::showWelcomeChanged, &N::showWelcome, &N::setShowWelcome, [this] { checkAndShowWelcomeDialog(); });
+    onFlag(&N::showVipExpiredChanged, &N::showVipExpired, &N::setShowVipExpired,
+           [this] { showVipExpiredDialog(); });
+    onFlag(&N::showWelcomeChanged, &N::showWelcome, &N::setShowWelcome,
+           [this] { checkAndShowWelcomeDialog(); });
     onMessage(&N::maintenanceMessageChanged, &N::maintenanceMessage, &N::setMaintenanceMessage,
               [this](const QString& text) { showMaintenanceDialog(text); });
 }
@@ -166,9 +178,15 @@ bool HomePageController::openGuarded(const QString& kind, const QString& message
     return true;
 }
 
-void HomePageController::showMaintenanceDialog(const QString& message) { openGuarded(QStringLiteral("maintenance"), message); }
-void HomePageController::showVipExpiredDialog() { openGuarded(QStringLiteral("vipExpired"), QString()); }
-void HomePageController::showOpenVipDialog() { openGuarded(QStringLiteral("openVip"), QString()); }
+void HomePageController::showMaintenanceDialog(const QString& message) {
+    openGuarded(QStringLiteral("maintenance"), message);
+}
+void HomePageController::showVipExpiredDialog() {
+    openGuarded(QStringLiteral("vipExpired"), QString());
+}
+void HomePageController::showOpenVipDialog() {
+    openGuarded(QStringLiteral("openVip"), QString());
+}
 
 void HomePageController::showTrialNotificationDialog() {
     if (openGuarded(QStringLiteral("trial"), QString()))

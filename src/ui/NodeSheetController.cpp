@@ -1,8 +1,8 @@
 #include "NodeSheetController.h"
 
-#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
+#include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
@@ -14,7 +14,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QQmlEngine>
-
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -51,9 +50,13 @@ NodeSheetController::NodeSheetController(QObject* parent)
     });
 }
 
-NodeSheetController::~NodeSheetController() { m_mounted = false; }
+NodeSheetController::~NodeSheetController() {
+    m_mounted = false;
+}
 
-void NodeSheetController::initState() { loadData(connection.isConnected()); }
+void NodeSheetController::initState() {
+    loadData(connection.isConnected());
+}
 
 void NodeSheetController::dispose() {
     m_mounted = false;
@@ -109,8 +112,9 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
         if (!_nodes || _nodes->isEmpty())
             break;
         const QMap<QString, int> delays = connection.delayMap();
-        const bool complete = std::all_of(_nodes->cbegin(), _nodes->cend(),
-                                          [&delays](const ProxyNode& node) { return delays.contains(tagOf(node.source)); });
+        const bool complete = std::all_of(_nodes->cbegin(), _nodes->cend(), [&delays](const ProxyNode& node) {
+            return delays.contains(tagOf(node.source));
+        });
         if (complete)
             break;
         if (round < kDelayRounds)
@@ -118,8 +122,8 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     }
 
     // the recommendation, only when refreshed and not in automatic mode; it is never cleared
-    if (m_mounted && refresh && _nodes && !_nodes->isEmpty()
-        && !_currentNodeName.contains(regions::kAutomaticTag)) {
+    if (m_mounted && refresh && _nodes && !_nodes->isEmpty() &&
+        !_currentNodeName.contains(regions::kAutomaticTag)) {
         if (const auto best = fastest(*_nodes, connection.delayMap())) {
             _recommendedNode = best->first;
             _recommendedDelay = best->second;
@@ -133,7 +137,7 @@ bool NodeSheetController::comesBefore(const ProxyNode& a, const ProxyNode& b) {
 }
 
 std::optional<std::pair<ProxyNode, int>> NodeSheetController::fastest(const QList<ProxyNode>& nodes,
-                                                                        const QMap<QString, int>& delays) {
+                                                                      const QMap<QString, int>& delays) {
     int bestDelay = kNoDelay;
     std::optional<ProxyNode> bestNode;
     for (const ProxyNode& node : nodes) {
@@ -200,10 +204,12 @@ QVariantList NodeSheetController::groups() const {
             for (const ProxyNode& node : *_nodes) {
                 if (node.source != code)
                     continue;
-                rows.append(QVariantMap{{"source", node.source}, {"title", node.title}, {"tag", tagOf(node.source)}});
+                rows.append(
+                    QVariantMap{{"source", node.source}, {"title", node.title}, {"tag", tagOf(node.source)}});
             }
         }
-        result.append(QVariantMap{{"code", code}, {"caption", countryNameIn(code, title, language)}, {"nodes", rows}});
+        result.append(
+            QVariantMap{{"code", code}, {"caption", countryNameIn(code, title, language)}, {"nodes", rows}});
     }
     return result;
 }
@@ -293,7 +299,9 @@ QVariantMap NodeSheetController::rowValues(int latency, bool selected) const {
     const Badge b = badge(latency, selected);
     return {{"delayColor", colourOf(delayColour(latency))},
             {"signalLevel", signalLevel(latency)},
-            {"badge", b == Badge::Connected ? QStringLiteral("connected") : b == Badge::Fast ? QStringLiteral("fast") : QString()},
+            {"badge", b == Badge::Connected ? QStringLiteral("connected")
+                      : b == Badge::Fast    ? QStringLiteral("fast")
+                                            : QString()},
             {"badgeText", badgeText(b)},
             {"loadText", loadText(latency)}};
 }
@@ -311,7 +319,8 @@ const QList<NodeSheetController::CountryRow>& NodeSheetController::countryRows()
     return rows;
 }
 
-QString NodeSheetController::countryNameIn(const QString& code, const QString& fallback, const QString& language) {
+QString NodeSheetController::countryNameIn(const QString& code, const QString& fallback,
+                                           const QString& language) {
     const regions::Region* region = regions::find(code);
     if (!region || region->sheetName.isNull())
         return fallback;

@@ -13,7 +13,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 #include <utility>
 
@@ -79,7 +78,7 @@ public:
     static bool comesBefore(const ProxyNode& a, const ProxyNode& b);
     // The fastest node with a measured delay above 0 (ties keep the earlier node).
     static std::optional<std::pair<ProxyNode, int>> fastest(const QList<ProxyNode>& nodes,
-                                                             const QMap<QString, int>& delays);
+                                                            const QMap<QString, int>& delays);
     // The latency a row shows for a region: its measured delay, 58 when none or 0.
     static int rowLatency(const QMap<QString, int>& delays, const QString& source);
 

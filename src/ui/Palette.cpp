@@ -17,7 +17,9 @@ bool systemIsDark() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-QColor pick(QRgb dark, QRgb light) { return QColor::fromRgba(Palette::isDarkMode() ? dark : light); }
+QColor pick(QRgb dark, QRgb light) {
+    return QColor::fromRgba(Palette::isDarkMode() ? dark : light);
+}
 
 } // namespace
 
@@ -26,17 +28,37 @@ Palette::Palette(QObject* parent) : QObject(parent) {
         connect(theme, &ThemeManager::changed, this, &Palette::changed);
 }
 
-bool Palette::isDarkMode() { return _themeManager() ? true : systemIsDark(); }
+bool Palette::isDarkMode() {
+    return _themeManager() ? true : systemIsDark();
+}
 
-QColor Palette::bgColor() { return pick(0xFF0A0E1A, 0xFFF6F8FA); }
-QColor Palette::surfaceColor() { return pick(0xFF2F3F59, 0xFFFFFFFF); }
-QColor Palette::fontColor() { return pick(0xFFE0E6ED, 0xFF303D49); }
-QColor Palette::priColor() { return pick(0xFF49BBD3, 0xFF4384C5); }
-QColor Palette::secondaryFontColor() { return pick(0xFFB8BCC4, 0xFF6B7280); }
-QColor Palette::dividerColor() { return pick(0xFF2A3441, 0xFFE5E5E5); }
-QColor Palette::secondaryColor() { return pick(0xFF4A90E2, 0xFF6C7B7F); }
-QColor Palette::borderColor() { return pick(0xFF374151, 0xFFD1D5DB); }
-QColor Palette::warningColor() { return pick(0xFFDC9731, 0xFFFF6E40); }
+QColor Palette::bgColor() {
+    return pick(0xFF0A0E1A, 0xFFF6F8FA);
+}
+QColor Palette::surfaceColor() {
+    return pick(0xFF2F3F59, 0xFFFFFFFF);
+}
+QColor Palette::fontColor() {
+    return pick(0xFFE0E6ED, 0xFF303D49);
+}
+QColor Palette::priColor() {
+    return pick(0xFF49BBD3, 0xFF4384C5);
+}
+QColor Palette::secondaryFontColor() {
+    return pick(0xFFB8BCC4, 0xFF6B7280);
+}
+QColor Palette::dividerColor() {
+    return pick(0xFF2A3441, 0xFFE5E5E5);
+}
+QColor Palette::secondaryColor() {
+    return pick(0xFF4A90E2, 0xFF6C7B7F);
+}
+QColor Palette::borderColor() {
+    return pick(0xFF374151, 0xFFD1D5DB);
+}
+QColor Palette::warningColor() {
+    return pick(0xFFDC9731, 0xFFFF6E40);
+}
 
 QColor Palette::shadowColor() {
     QColor c(Qt::black);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-
 #include <utility>
 
 // Qt Quick normally draws through the GPU (OpenGL, Metal). On a Linux machine without one (no
@@ -18,8 +17,8 @@ inline void chooseRenderer() {
         return;
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         return;
-    const QStringList renderNodes = QDir(QStringLiteral("/dev/dri"))
-                                        .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files);
+    const QStringList renderNodes =
+        QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files);
     if (renderNodes.isEmpty())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 #endif

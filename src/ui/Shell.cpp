@@ -1,8 +1,8 @@
 #include "Shell.h"
 
 #include "service/LoadingOverlay.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 #include "utils/UrlUtils.h"
@@ -11,9 +11,7 @@
 #include <QDesktopServices>
 #include <QQuickWindow>
 #include <QUrl>
-
 #include <utility>
-
 
 namespace {
 Shell* current = nullptr;
@@ -28,11 +26,19 @@ Shell::Shell(QObject* parent) : QObject(parent) {
     connect(&overlay, &LoadingOverlay::dismissRequested, this, &Shell::dismissRequested);
 }
 
-Shell* Shell::instance() { return current; }
+Shell* Shell::instance() {
+    return current;
+}
 
-int Shell::toastMs() const { return LoadingOverlay::instance().settings().displayMs; }
-int Shell::overlayRadius() const { return LoadingOverlay::instance().settings().radius; }
-int Shell::indicatorSize() const { return LoadingOverlay::instance().settings().indicatorSize; }
+int Shell::toastMs() const {
+    return LoadingOverlay::instance().settings().displayMs;
+}
+int Shell::overlayRadius() const {
+    return LoadingOverlay::instance().settings().radius;
+}
+int Shell::indicatorSize() const {
+    return LoadingOverlay::instance().settings().indicatorSize;
+}
 
 void Shell::setWindow(QQuickWindow* window) {
     m_window = window;
@@ -57,7 +63,9 @@ void Shell::updateAnimations() {
     emit animationsRunningChanged();
 }
 
-bool Shell::consentNeeded() const { return Preferences::getData<int>(PrefKeys::userConsentAccepted, 0) != 1; }
+bool Shell::consentNeeded() const {
+    return Preferences::getData<int>(PrefKeys::userConsentAccepted, 0) != 1;
+}
 
 void Shell::acceptConsent() {
     // Written through before the dialog closes, so a crash right after does not ask again.
@@ -77,7 +85,9 @@ QString Shell::legalUrl(int document) const {
     return UrlUtils::legalUrl(document, Preferences::getData<QString>(PrefKeys::lan, QString()));
 }
 
-QString Shell::updateUrl() const { return Settings::updateUrl(); }
+QString Shell::updateUrl() const {
+    return Settings::updateUrl();
+}
 
 bool Shell::openUrl(const QString& address) const {
     if (!UrlUtils::isOpenable(address)) {

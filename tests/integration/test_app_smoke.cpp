@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-
 #include <csignal>
 
 using namespace testsupport;

@@ -1,21 +1,20 @@
 #include "TestSupport.h"
 
+#include "api/ApiClient.h"
+#include "api/ApiHostProvider.h"
 #include "service/AppServices.h"
 #include "service/NetworkWatcher.h"
-#include "service/UserController.h"
 #include "service/ServiceRegistry.h"
+#include "service/UserController.h"
 #include "storage/CredentialStore.h"
 #include "storage/Preferences.h"
 #include "utils/Log.h"
 
-#include "api/ApiHostProvider.h"
-#include "api/ApiClient.h"
-
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QSettings>
 #include <QUuid>
 
 namespace testsupport {
@@ -33,7 +32,8 @@ CleanProfile::CleanProfile() {
     // QSettings remembers the folder it found first; point it at ours explicitly.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir());
-    CredentialStore::setServiceName(QStringLiteral("OrvaneTest-") + QUuid::createUuid().toString(QUuid::Id128));
+    CredentialStore::setServiceName(QStringLiteral("OrvaneTest-") +
+                                    QUuid::createUuid().toString(QUuid::Id128));
 }
 
 CleanProfile::~CleanProfile() {
@@ -44,9 +44,15 @@ CleanProfile::~CleanProfile() {
     CredentialStore::resetForTests();
 }
 
-QString CleanProfile::configDir() const { return m_dir.path() + "/config"; }
-QString CleanProfile::dataDir() const { return m_dir.path() + "/data"; }
-QString CleanProfile::preferenceFile() const { return configDir() + "/Orvane/Orvane.conf"; }
+QString CleanProfile::configDir() const {
+    return m_dir.path() + "/config";
+}
+QString CleanProfile::dataDir() const {
+    return m_dir.path() + "/data";
+}
+QString CleanProfile::preferenceFile() const {
+    return configDir() + "/Orvane/Orvane.conf";
+}
 
 LogCapture::LogCapture() : m_lines(std::make_shared<QStringList>()) {
     Log::install();
@@ -54,11 +60,19 @@ LogCapture::LogCapture() : m_lines(std::make_shared<QStringList>()) {
     Log::setSink([lines = m_lines](QtMsgType, const QString& line) { lines->append(line); });
 }
 
-LogCapture::~LogCapture() { Log::setSink({}); }
+LogCapture::~LogCapture() {
+    Log::setSink({});
+}
 
-QStringList LogCapture::lines() const { return *m_lines; }
-QString LogCapture::all() const { return m_lines->join('\n'); }
-bool LogCapture::contains(const QString& text) const { return all().contains(text); }
+QStringList LogCapture::lines() const {
+    return *m_lines;
+}
+QString LogCapture::all() const {
+    return m_lines->join('\n');
+}
+bool LogCapture::contains(const QString& text) const {
+    return all().contains(text);
+}
 
 Backend::Backend(QStringList extraArgs) : m_process(std::make_unique<QProcess>()) {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -140,9 +154,13 @@ ScriptedServer::ScriptedServer() : d(std::make_unique<Impl>()) {
 
 ScriptedServer::~ScriptedServer() = default;
 
-QString ScriptedServer::base() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->server.serverPort()); }
+QString ScriptedServer::base() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->server.serverPort());
+}
 
-int ScriptedServer::port() const { return d->server.serverPort(); }
+int ScriptedServer::port() const {
+    return d->server.serverPort();
+}
 
 void ScriptedServer::script(QList<std::optional<QByteArray>> responses) {
     d->responses = std::move(responses);
@@ -153,7 +171,9 @@ void ScriptedServer::respond(std::function<std::optional<QByteArray>(const QByte
     d->responder = std::move(responder);
 }
 
-QList<QByteArray> ScriptedServer::requests() const { return d->requests; }
+QList<QByteArray> ScriptedServer::requests() const {
+    return d->requests;
+}
 
 QByteArray ScriptedServer::answer(int status, const QByteArray& contentType, const QByteArray& body) {
     return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType +
@@ -261,7 +281,8 @@ ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
         member.is_vip = 1;
         session.setUserInfo(member);
     }
-    return Services::put(std::make_unique<ConnectionController>(std::move(runner), Services::find<UserController>()));
+    return Services::put(
+        std::make_unique<ConnectionController>(std::move(runner), Services::find<UserController>()));
 }
 
 void setConnected(bool connected) {

@@ -4,12 +4,11 @@
 #include "service/CoreRunner.h"
 
 #include <QCoro/QCoroTask>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 
@@ -60,10 +59,10 @@ public:
     explicit Backend(QStringList extraArgs = {});
     ~Backend();
     bool started() const { return !m_base.isEmpty(); }
-    QString base() const { return m_base; }       // http://127.0.0.1:PORT
+    QString base() const { return m_base; } // http://127.0.0.1:PORT
     QString apiBase() const { return m_base + "/api"; }
     QString dataDir() const { return m_dir.path(); }
-    QString log() const;                          // what it wrote to stderr so far
+    QString log() const; // what it wrote to stderr so far
     // Points every backend-related setting of the client at this server and resets the client.
     void useForClient() const;
 

@@ -1,8 +1,8 @@
 #include "UiHarness.h"
 
+#include "Assets.h"
 #include "Renderer.h"
 #include "Shell.h"
-
 #include "TestSupport.h"
 #include "service/AppServices.h"
 #include "service/NetworkWatcher.h"
@@ -13,8 +13,6 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-#include "Assets.h"
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 

@@ -4,7 +4,6 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QTranslator>
-
 #include <memory>
 
 namespace testsupport {

@@ -1,8 +1,7 @@
 // Terminal control: the same paths as the buttons, over a socket only this user can open.
+#include "ControlServer.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
-
-#include "ControlServer.h"
 #include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,7 +26,8 @@ struct MemberBackend {
     MemberBackend() {
         server.respond([](const QByteArray& request) -> std::optional<QByteArray> {
             if (request.startsWith("GET /v1/auth/user"))
-                return ScriptedServer::answer(200, "application/json", R"({"code":0,"data":{"id":"7","is_vip":1}})");
+                return ScriptedServer::answer(200, "application/json",
+                                              R"({"code":0,"data":{"id":"7","is_vip":1}})");
             return ScriptedServer::answer(200, "application/json", R"({"code":1404})");
         });
         qputenv("ORVANE_API_BASE", server.base().toUtf8());
@@ -42,7 +41,8 @@ QPair<int, QString> ctl(const QStringList& args) {
     bool done = spinUntil([&] { return child.state() == QProcess::NotRunning; }, 60000);
     if (!done)
         child.kill();
-    return {child.exitCode(), QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError())};
+    return {child.exitCode(),
+            QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError())};
 }
 
 // The socket's folder, private to the user as a real runtime folder is.
@@ -149,7 +149,8 @@ private slots:
         // only the owner may open the socket
         const QFileInfo socket(ControlServer::socketPath());
         QVERIFY(socket.exists());
-        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QCOMPARE(socket.permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFileDevice::Permissions());
 
         auto [code, out] = ctl({"status"});
@@ -219,10 +220,10 @@ private slots:
         QTest::addColumn<QString>("says");
         const QByteArray status("status");
         const int limit = ControlServer::kMaxLineBytes;
-        QTest::newRow("at the limit") << status + QByteArray(limit - status.size(), ' ') + '\n' << 0
-                                      << "status: Stopped";
-        QTest::newRow("one byte over") << status + QByteArray(limit + 1 - status.size(), ' ') + '\n' << 2
-                                       << "too long";
+        QTest::newRow("at the limit") << status + QByteArray(limit - status.size(), ' ') + '\n'
+                                      << 0 << "status: Stopped";
+        QTest::newRow("one byte over") << status + QByteArray(limit + 1 - status.size(), ' ') + '\n'
+                                       << 2 << "too long";
         QTest::newRow("no line end in sight") << QByteArray(2 * limit, 'x') << 2 << "too long";
     }
 

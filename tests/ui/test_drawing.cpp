@@ -9,8 +9,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
@@ -82,14 +82,15 @@ private slots:
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         // (plain literals: moc cannot read raw strings with quotes in them)
-        engine.loadData("import QtQuick\n"
-                        "import Orvane\n"
-                        "Window {\n"
-                        "    width: 200; height: 100; visible: true; color: '#000000'\n"
-                        "    GradientFill { x: 0; width: 100; height: 100; stops: [0, '#ff0000', 1, '#0000ff'] }\n"
-                        "    GradientFill { x: 100; width: 100; height: 100; circle: true; radial: true\n"
-                        "                   stops: [0, '#00ff00', 0.5, '#00ff00', 1, 'transparent'] }\n"
-                        "}\n");
+        engine.loadData(
+            "import QtQuick\n"
+            "import Orvane\n"
+            "Window {\n"
+            "    width: 200; height: 100; visible: true; color: '#000000'\n"
+            "    GradientFill { x: 0; width: 100; height: 100; stops: [0, '#ff0000', 1, '#0000ff'] }\n"
+            "    GradientFill { x: 100; width: 100; height: 100; circle: true; radial: true\n"
+            "                   stops: [0, '#00ff00', 0.5, '#00ff00', 1, 'transparent'] }\n"
+            "}\n");
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -97,7 +98,7 @@ private slots:
         const QImage frame = window->grabWindow();
         const qreal ratio = frame.devicePixelRatio();
         auto at = [&](int x, int y) { return frame.pixelColor(int(x * ratio), int(y * ratio)); };
-        QVERIFY(at(2, 2).red() > 230 && at(2, 2).blue() < 30);   // linear: top-left is the first stop
+        QVERIFY(at(2, 2).red() > 230 && at(2, 2).blue() < 30);     // linear: top-left is the first stop
         QVERIFY(at(97, 97).blue() > 230 && at(97, 97).red() < 30); // bottom-right the last
         QVERIFY(at(150, 50).green() > 230);                        // radial: the centre
         QVERIFY(near(at(101, 1), Qt::black));                      // outside the circle: nothing

@@ -1,19 +1,18 @@
 // The home page: the connection button's paths, the node strip, the notice guard, and how the
 // page looks stopped, connecting and connected.
-#include "TestSupport.h"
-#include "UiHarness.h"
-
 #include "ConnectionButtonController.h"
 #include "HomePageController.h"
+#include "TestSupport.h"
+#include "UiHarness.h"
 #include "service/AppNotificationController.h"
-#include "service/TrafficMeter.h"
 #include "service/ConnectionController.h"
-#include "service/NetworkWatcher.h"
 #include "service/LoadingOverlay.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
+#include "service/TrafficMeter.h"
 #include "service/UserController.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 
 #include <QApplication>
@@ -38,17 +37,23 @@ struct ProfileServer {
     }
 };
 
-ConnectionController& connection() { return Services::find<ConnectionController>(); }
+ConnectionController& connection() {
+    return Services::find<ConnectionController>();
+}
 using State = ConnectionController::State;
 using StartResult = CoreRunner::StartResult;
-UserController& user() { return Services::find<UserController>(); }
+UserController& user() {
+    return Services::find<UserController>();
+}
 
 void signIn() {
     user().isLogin = true;
     user().authorization = "tok-home-test-000001";
 }
 
-QString press() { return QCoro::waitFor(ConnectionButtonController::instance()->toggle()); }
+QString press() {
+    return QCoro::waitFor(ConnectionButtonController::instance()->toggle());
+}
 
 } // namespace
 
@@ -63,13 +68,20 @@ private slots:
         QTest::addColumn<QVariant>("showName");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("nothing stored") << "en" << QVariant() << "Auto Connect" << "ALL";
-        QTest::newRow("hong kong, english") << "en" << QVariant("中国香港,HK-auto") << "Hong Kong" << "HK";
-        QTest::newRow("hong kong, chinese") << "zh" << QVariant("中国香港,HK-auto") << "中国香港" << "HK";
-        QTest::newRow("no comma") << "en" << QVariant("Tokyo") << "" << "CN";
-        QTest::newRow("vietnamese automatic") << "vi" << QVariant("Tự động kết nối,ALL-auto") << "All" << "ALL";
-        QTest::newRow("russian automatic") << "ru" << QVariant("Авто,ALL-auto") << "All" << "ALL";
-        QTest::newRow("english automatic") << "en" << QVariant("Auto Connect,ALL-auto") << "Auto Connect" << "ALL";
+        QTest::newRow("nothing stored") << "en" << QVariant() << "Auto Connect"
+                                        << "ALL";
+        QTest::newRow("hong kong, english") << "en" << QVariant("中国香港,HK-auto") << "Hong Kong"
+                                            << "HK";
+        QTest::newRow("hong kong, chinese") << "zh" << QVariant("中国香港,HK-auto") << "中国香港"
+                                            << "HK";
+        QTest::newRow("no comma") << "en" << QVariant("Tokyo") << ""
+                                  << "CN";
+        QTest::newRow("vietnamese automatic") << "vi" << QVariant("Tự động kết nối,ALL-auto") << "All"
+                                              << "ALL";
+        QTest::newRow("russian automatic") << "ru" << QVariant("Авто,ALL-auto") << "All"
+                                           << "ALL";
+        QTest::newRow("english automatic") << "en" << QVariant("Auto Connect,ALL-auto") << "Auto Connect"
+                                           << "ALL";
     }
     void stripShowsTheStoredChoice() {
         QFETCH(QString, language);
@@ -157,8 +169,10 @@ private slots:
         QTest::addColumn<bool>("stopped");
         QTest::newRow("core exited") << StartResult::CoreExited << "Connection failed" << false;
         QTest::newRow("no configuration") << StartResult::NoConfiguration << "Connection failed" << false;
-        QTest::newRow("config") << StartResult::ConfigNotWritable << "VPN config error, please reset." << false;
-        QTest::newRow("approval declined") << StartResult::ProxyFailed << "Allow VPN permission in Settings." << true;
+        QTest::newRow("config") << StartResult::ConfigNotWritable << "VPN config error, please reset."
+                                << false;
+        QTest::newRow("approval declined")
+            << StartResult::ProxyFailed << "Allow VPN permission in Settings." << true;
     }
     void startFailuresSayWhy() {
         QFETCH(StartResult, result);

@@ -1,33 +1,31 @@
 // The node selection sheet: the region list and its order, the delays and the recommendation,
 // the row values, switching (hot and cold, with its failures and gates), the region names,
 // and screenshots of the sheet in English and Chinese.
+#include "NodeSheetController.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
-
-#include "NodeSheetController.h"
 #include "api/ApiClient.h"
+#include "model/CountryHelper.h"
 #include "service/AppNotificationController.h"
-#include "service/TrafficMeter.h"
-#include "service/CoreControlClient.h"
 #include "service/ConnectionController.h"
-#include "service/NetworkWatcher.h"
+#include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
+#include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
+#include "service/TrafficMeter.h"
 #include "service/UserController.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
-#include "model/CountryHelper.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QCoro/QCoroTimer>
-
 #include <stdexcept>
 
 using namespace testsupport;
@@ -40,13 +38,17 @@ QString configWith(const QStringList& codes) {
     Json outbounds = Json::array();
     for (const QString& code : codes) {
         members.push_back(toStd(code + "-auto"));
-        outbounds.push_back({{"type", "urltest"}, {"tag", toStd(code + "-auto")}, {"outbounds", Json::array({"direct"})}});
+        outbounds.push_back(
+            {{"type", "urltest"}, {"tag", toStd(code + "-auto")}, {"outbounds", Json::array({"direct"})}});
     }
-    outbounds.insert(outbounds.begin(), Json{{"type", "selector"}, {"tag", "select"}, {"outbounds", members}});
+    outbounds.insert(outbounds.begin(),
+                     Json{{"type", "selector"}, {"tag", "select"}, {"outbounds", members}});
     return toQ(Json{{"outbounds", outbounds}}.dump());
 }
 
-QByteArray json(const QByteArray& body) { return ScriptedServer::answer(200, "application/json", body); }
+QByteArray json(const QByteArray& body) {
+    return ScriptedServer::answer(200, "application/json", body);
+}
 
 // What the core runner does beyond the recording one: a selector that refuses or fails.
 struct RunnerScript {
@@ -157,7 +159,8 @@ private slots:
     void regionsAreListedInPriorityOrder() {
         PageWorld world({"US", "HK", "DE", "SG", "CN"});
         // every region already measured: one delay round is enough
-        world.connection().setDelayMap({{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
+        world.connection().setDelayMap(
+            {{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
         NodeSheetController page;
         QVERIFY(page.loading());
         QCoro::waitFor(page.loadData(false));
@@ -200,8 +203,10 @@ private slots:
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("recommended");
         QTest::addColumn<int>("delay");
-        QTest::newRow("one region selected") << "HK-auto" << "SG" << 80;
-        QTest::newRow("automatic mode") << "ALL-auto" << "" << 0;
+        QTest::newRow("one region selected") << "HK-auto"
+                                             << "SG" << 80;
+        QTest::newRow("automatic mode") << "ALL-auto"
+                                        << "" << 0;
     }
     void recommendationIsTheFastestRegionWhileConnected() {
         QFETCH(QString, selection);
@@ -215,7 +220,8 @@ private slots:
         NodeSheetController page;
         QSignalSpy recommendation(&page, &NodeSheetController::recommendationChanged);
         page.initState(); // connected: loads with a refresh
-        QVERIFY(spinUntil([&] { return !page.loading() && world.connection().delayMap().contains("SG-auto"); }));
+        QVERIFY(
+            spinUntil([&] { return !page.loading() && world.connection().delayMap().contains("SG-auto"); }));
 
         QCOMPARE(page.latencies().value("HK").toInt(), 120);
         QCOMPARE(page.latencies().value("JP").toInt(), 80);
@@ -251,17 +257,28 @@ private slots:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("load");
         using C = NodeSheetController::DelayColour;
-        QTest::newRow("450 red") << "en" << 450 << false << int(C::Red) << 1 << "" << "Load: 20%";
-        QTest::newRow("449 orange") << "en" << 449 << false << int(C::Orange) << 1 << "" << "Load: 69%";
-        QTest::newRow("299 orange") << "en" << 299 << false << int(C::Orange) << 2 << "" << "Load: 69%";
-        QTest::newRow("149 green") << "en" << 149 << false << int(C::Green) << 2 << "" << "Load: 69%";
-        QTest::newRow("100 no badge") << "en" << 100 << false << int(C::Green) << 2 << "" << "Load: 20%";
-        QTest::newRow("99 fast") << "en" << 99 << false << int(C::Green) << 3 << "FAST" << "Load: 69%";
-        QTest::newRow("58 default") << "en" << 58 << false << int(C::Green) << 3 << "FAST" << "Load: 28%";
-        QTest::newRow("selected beats fast") << "en" << 58 << true << int(C::Green) << 3 << "Connected" << "Load: 28%";
-        QTest::newRow("selected and slow") << "en" << 700 << true << int(C::Red) << 1 << "Connected" << "Load: 20%";
-        QTest::newRow("zh fast") << "zh" << 58 << false << int(C::Green) << 3 << "最快" << "负载: 28%";
-        QTest::newRow("ru selected") << "ru" << 58 << true << int(C::Green) << 3 << "ПОДКЛЮЧЕНО" << "Загр.: 28%";
+        QTest::newRow("450 red") << "en" << 450 << false << int(C::Red) << 1 << ""
+                                 << "Load: 20%";
+        QTest::newRow("449 orange") << "en" << 449 << false << int(C::Orange) << 1 << ""
+                                    << "Load: 69%";
+        QTest::newRow("299 orange") << "en" << 299 << false << int(C::Orange) << 2 << ""
+                                    << "Load: 69%";
+        QTest::newRow("149 green") << "en" << 149 << false << int(C::Green) << 2 << ""
+                                   << "Load: 69%";
+        QTest::newRow("100 no badge") << "en" << 100 << false << int(C::Green) << 2 << ""
+                                      << "Load: 20%";
+        QTest::newRow("99 fast") << "en" << 99 << false << int(C::Green) << 3 << "FAST"
+                                 << "Load: 69%";
+        QTest::newRow("58 default") << "en" << 58 << false << int(C::Green) << 3 << "FAST"
+                                    << "Load: 28%";
+        QTest::newRow("selected beats fast") << "en" << 58 << true << int(C::Green) << 3 << "Connected"
+                                             << "Load: 28%";
+        QTest::newRow("selected and slow") << "en" << 700 << true << int(C::Red) << 1 << "Connected"
+                                           << "Load: 20%";
+        QTest::newRow("zh fast") << "zh" << 58 << false << int(C::Green) << 3 << "最快"
+                                 << "负载: 28%";
+        QTest::newRow("ru selected") << "ru" << 58 << true << int(C::Green) << 3 << "ПОДКЛЮЧЕНО"
+                                     << "Загр.: 28%";
     }
     void rowValues() {
         QFETCH(QString, language);
@@ -351,25 +368,32 @@ private slots:
         const QString select = "select select HK-auto";
         const QString timeout = "Connection timeout, please try again";
         using R = CoreRunner::StartResult;
-        QTest::newRow("hot switch") << true << R::Started << 0 << true << false << QStringList{select} << success
-                                    << "Switch success" << "Started";
-        QTest::newRow("hot, selector refuses") << true << R::Started << 0 << false << false << QStringList{select}
-                                               << plain << timeout << "Started";
-        QTest::newRow("hot, selector fails") << true << R::Started << 0 << true << true << QStringList{select}
-                                             << plain << "Connection failed" << "Started";
-        QTest::newRow("cold start") << false << R::Started << 0 << true << false
-                                    << QStringList{"start", "setSystemProxy", select} << success << "Switch success"
+        QTest::newRow("hot switch") << true << R::Started << 0 << true << false << QStringList{select}
+                                    << success << "Switch success"
                                     << "Started";
-        QTest::newRow("cold, start refused") << false << R::CoreExited << 0 << true << false << QStringList{"start"}
-                                             << plain << "Start Failed! Try again" << "Stopped";
-        QTest::newRow("cold, selector refuses") << false << R::Started << 0 << false << false
-                                                << QStringList{"start", "setSystemProxy", select} << plain << timeout
-                                                << "Started";
-        QTest::newRow("cold, proxy declined") << false << R::ProxyFailed << 0 << true << false
-                                              << QStringList{"start", "setSystemProxy", "stop", "clearSystemProxy"}
-                                              << plain << "Start Failed! Try again" << "Stopped";
-        QTest::newRow("cold, start too slow") << false << R::Started << 800 << true << false << QStringList{"start"}
-                                              << error << "Connection failed" << "Stopped";
+        QTest::newRow("hot, selector refuses") << true << R::Started << 0 << false << false
+                                               << QStringList{select} << plain << timeout << "Started";
+        QTest::newRow("hot, selector fails")
+            << true << R::Started << 0 << true << true << QStringList{select} << plain << "Connection failed"
+            << "Started";
+        QTest::newRow("cold start") << false << R::Started << 0 << true << false
+                                    << QStringList{"start", "setSystemProxy", select} << success
+                                    << "Switch success"
+                                    << "Started";
+        QTest::newRow("cold, start refused") << false << R::CoreExited << 0 << true << false
+                                             << QStringList{"start"} << plain << "Start Failed! Try again"
+                                             << "Stopped";
+        QTest::newRow("cold, selector refuses")
+            << false << R::Started << 0 << false << false << QStringList{"start", "setSystemProxy", select}
+            << plain << timeout << "Started";
+        QTest::newRow("cold, proxy declined")
+            << false << R::ProxyFailed << 0 << true << false
+            << QStringList{"start", "setSystemProxy", "stop", "clearSystemProxy"} << plain
+            << "Start Failed! Try again"
+            << "Stopped";
+        QTest::newRow("cold, start too slow") << false << R::Started << 800 << true << false
+                                              << QStringList{"start"} << error << "Connection failed"
+                                              << "Stopped";
     }
     void switching() {
         QFETCH(bool, connected);
@@ -409,8 +433,10 @@ private slots:
         QCOMPARE(finalStatus, status);
 
         const bool switched = toast == u"Switch success";
-        QCOMPARE(StoredChoices::getCurrentProxyShowName(), switched ? QStringLiteral("中国香港,HK-auto") : QStringLiteral("自动连接,ALL-auto"));
-        QCOMPARE(StoredChoices::getCurrentProxyNodeName(), switched ? QStringLiteral("HK-auto") : QStringLiteral("ALL-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyShowName(),
+                 switched ? QStringLiteral("中国香港,HK-auto") : QStringLiteral("自动连接,ALL-auto"));
+        QCOMPARE(StoredChoices::getCurrentProxyNodeName(),
+                 switched ? QStringLiteral("HK-auto") : QStringLiteral("ALL-auto"));
         if (switched && connected) // a hot switch measures the delays again right away
             QVERIFY(spinUntil([&] { return world.connection().delayMap().value("SG-auto") == 80; }));
     }
@@ -439,9 +465,9 @@ private slots:
             QString code, language, expected;
         };
         const QList<Case> cases{
-            {"hk", "en", "Hong Kong"},      {"HK", "zh", "中国香港"},     {"uk", "en", "United Kingdom"},
-            {"IDN", "ru", "Индонезия"},     {"KR", "vi", "Hàn Quốc"},     {"CN", "en", "China"},
-            {"AE", "en", "UAE"},            {"ALL", "zh", "全部地区"},    {"JP", "de", "Japan"},
+            {"hk", "en", "Hong Kong"},  {"HK", "zh", "中国香港"},  {"uk", "en", "United Kingdom"},
+            {"IDN", "ru", "Индонезия"}, {"KR", "vi", "Hàn Quốc"},  {"CN", "en", "China"},
+            {"AE", "en", "UAE"},        {"ALL", "zh", "全部地区"}, {"JP", "de", "Japan"},
             {"XX", "en", "fallback"},
         };
         for (const Case& c : cases)
@@ -478,11 +504,14 @@ private slots:
     void sheetInTheWindow() {
         QFETCH(QString, language);
         // nothing cached yet: the list waits for the backend, which does not answer
-        PageWorld world({}, R"({"HK-auto":1200,"SG-auto":800,"JP-auto":950,"TW-auto":1600,"US-auto":2300,"DE-auto":4600,"GB-auto":3100})");
+        PageWorld world(
+            {},
+            R"({"HK-auto":1200,"SG-auto":800,"JP-auto":950,"TW-auto":1600,"US-auto":2300,"DE-auto":4600,"GB-auto":3100})");
         world.backend.script({std::nullopt});
         Services::put(std::make_unique<TrafficMeter>());
         Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
-        Services::lazyPut<AppNotificationController>([] { return std::make_unique<AppNotificationController>(); });
+        Services::lazyPut<AppNotificationController>(
+            [] { return std::make_unique<AppNotificationController>(); });
         world.connect();
         QCoro::waitFor(StoredChoices::setCurrentProxyNodeName("HK-auto"));
         QCoro::waitFor(StoredChoices::setCurrentProxyShowName("中国香港,HK-auto"));
@@ -491,7 +520,8 @@ private slots:
         ui.setLanguage(language);
         QQuickWindow* window = ui.loadMain();
         QVERIFY(window);
-        QQmlComponent component(&ui.engine(), QUrl("qrc:/qt/qml/Orvane/qml/pages/change_proxy/ChangeProxySheet.qml"));
+        QQmlComponent component(&ui.engine(),
+                                QUrl("qrc:/qt/qml/Orvane/qml/pages/change_proxy/ChangeProxySheet.qml"));
         auto openSheet = [&]() -> QObject* {
             QObject* sheet = component.beginCreate(ui.engine().rootContext());
             if (!sheet)
@@ -518,7 +548,8 @@ private slots:
         delete sheet;
         spin(2300); // the failed fetch's notice fades
 
-        QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith({"US", "HK", "DE", "SG", "JP", "TW", "GB", "CN"})));
+        QCoro::waitFor(StoredChoices::setCurrentConfig(
+            false, configWith({"US", "HK", "DE", "SG", "JP", "TW", "GB", "CN"})));
         sheet = openSheet();
         QVERIFY(sheet);
         QVERIFY(spinUntil([&] {

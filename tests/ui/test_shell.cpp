@@ -1,18 +1,17 @@
 // The application shell: palette, catalogue choice, tray, window options, first-launch
 // consent and the update prompt — with screenshots of the dialogs in every language.
-#include "TestSupport.h"
-#include "UiHarness.h"
-
 #include "Palette.h"
 #include "Shell.h"
 #include "Startup.h"
+#include "TestSupport.h"
 #include "Tray.h"
-#include "service/NetworkWatcher.h"
+#include "UiHarness.h"
 #include "service/LoadingOverlay.h"
+#include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 
 #include <QApplication>
@@ -69,12 +68,15 @@ private slots:
 
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
         Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
-        const QList<std::pair<QColor, QRgb>> dark{
-            {Palette::bgColor(), 0xFF0A0E1A},         {Palette::surfaceColor(), 0xFF2F3F59},
-            {Palette::fontColor(), 0xFFE0E6ED},       {Palette::priColor(), 0xFF49BBD3},
-            {Palette::secondaryFontColor(), 0xFFB8BCC4}, {Palette::dividerColor(), 0xFF2A3441},
-            {Palette::secondaryColor(), 0xFF4A90E2},  {Palette::borderColor(), 0xFF374151},
-            {Palette::warningColor(), 0xFFDC9731}};
+        const QList<std::pair<QColor, QRgb>> dark{{Palette::bgColor(), 0xFF0A0E1A},
+                                                  {Palette::surfaceColor(), 0xFF2F3F59},
+                                                  {Palette::fontColor(), 0xFFE0E6ED},
+                                                  {Palette::priColor(), 0xFF49BBD3},
+                                                  {Palette::secondaryFontColor(), 0xFFB8BCC4},
+                                                  {Palette::dividerColor(), 0xFF2A3441},
+                                                  {Palette::secondaryColor(), 0xFF4A90E2},
+                                                  {Palette::borderColor(), 0xFF374151},
+                                                  {Palette::warningColor(), 0xFFDC9731}};
         for (const auto& [colour, expected] : dark)
             QCOMPARE(colour, QColor::fromRgba(expected));
         QVERIFY(qAbs(Palette::shadowColor().alphaF() - 0.3) < 0.01);
@@ -102,21 +104,26 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QStringList>("labels");
         const QString copy = QStringLiteral("复制终端代理设置");
-        QTest::newRow("nothing stored, german system") << QVariant() << "de_DE" << QStringList{"显示", "隐藏", copy, "退出"};
-        QTest::newRow("nothing stored, english system") << QVariant() << "en_US" << QStringList{"Show", "Hide", copy, "Exit"};
+        QTest::newRow("nothing stored, german system")
+            << QVariant() << "de_DE" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("nothing stored, english system")
+            << QVariant() << "en_US" << QStringList{"Show", "Hide", copy, "Exit"};
         QTest::newRow("zh_CN") << QVariant("zh_CN") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
         QTest::newRow("ru") << QVariant("ru") << "en_US" << QStringList{"Показать", "Скрыть", copy, "Выход"};
         QTest::newRow("vi") << QVariant("vi") << "en_US" << QStringList{"Hiện", "Ẩn", copy, "Thoát"};
-        QTest::newRow("unsupported de") << QVariant("de") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
-        QTest::newRow("deprecated iw") << QVariant("iw") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
-        QTest::newRow("malformed zh_") << QVariant("zh_") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("unsupported de")
+            << QVariant("de") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("deprecated iw")
+            << QVariant("iw") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
+        QTest::newRow("malformed zh_")
+            << QVariant("zh_") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
     }
     void trayLabels() {
         QFETCH(QVariant, lan);
         QFETCH(QString, system);
         QFETCH(QStringList, labels);
-        auto catalogue = AppLocalizations::trayCatalogue(lan.isValid() ? std::optional(lan.toString()) : std::nullopt,
-                                                         QLocale(system));
+        auto catalogue = AppLocalizations::trayCatalogue(
+            lan.isValid() ? std::optional(lan.toString()) : std::nullopt, QLocale(system));
         QStringList got;
         QStringList keys;
         for (const AppTray::Item& item : AppTray::menuItems(catalogue.get())) {

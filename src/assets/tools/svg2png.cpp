@@ -14,7 +14,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <cmath>
 #include <cstdio>
 
@@ -22,23 +21,20 @@ namespace {
 
 int complaints = 0;
 
-void recordMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg)
         ++complaints;
     std::fprintf(stderr, "svg2png: %s\n", qPrintable(message));
 }
 
-int fail(const QString &why)
-{
+int fail(const QString& why) {
     std::fprintf(stderr, "svg2png: %s\n", qPrintable(why));
     return 1;
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5)

@@ -17,7 +17,9 @@ std::unique_ptr<ApiClient>& slot() {
     return instance;
 }
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
 
 } // namespace
 
@@ -70,7 +72,9 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest reque
 
 } // namespace http
 
-ApiClient::ApiClient() : m_baseUrl(Settings::apiBase()) { makeDirect(m_nam); }
+ApiClient::ApiClient() : m_baseUrl(Settings::apiBase()) {
+    makeDirect(m_nam);
+}
 
 ApiClient& ApiClient::getInstance(const QString& baseUrl) {
     if (!slot())
@@ -80,9 +84,13 @@ ApiClient& ApiClient::getInstance(const QString& baseUrl) {
     return *slot();
 }
 
-void ApiClient::resetForTests() { slot().reset(); }
+void ApiClient::resetForTests() {
+    slot().reset();
+}
 
-QCoro::Task<BaseResponse> ApiClient::get(QString path) { co_return co_await send("GET", path, std::nullopt); }
+QCoro::Task<BaseResponse> ApiClient::get(QString path) {
+    co_return co_await send("GET", path, std::nullopt);
+}
 
 QCoro::Task<BaseResponse> ApiClient::post(QString path, std::optional<Json> data) {
     co_return co_await send("POST", path, std::move(data));
@@ -113,7 +121,8 @@ QCoro::Task<BaseResponse> ApiClient::send(QByteArray method, QString path, std::
     }
     const bool textBody = answer.answered && !answer.contentType.contains(u"json", Qt::CaseInsensitive);
     qCDebug(lcApi).noquote() << "post请求发生错误：" + failure + " message: " +
-                                    (answer.answered ? QString::fromUtf8(answer.body) : QString()) + ", msg: " + failure;
+                                    (answer.answered ? QString::fromUtf8(answer.body) : QString()) +
+                                    ", msg: " + failure;
     // A failed post that came with a text body (a proxy's error page, a plain message) keeps it.
     co_return BaseResponse::failure(textBody && !answer.body.isEmpty()
                                         ? std::optional<QString>(QString::fromUtf8(answer.body))

@@ -23,7 +23,9 @@ ApiHostProvider& ApiHostProvider::instance() {
     return *slot();
 }
 
-void ApiHostProvider::resetForTests() { slot().reset(); }
+void ApiHostProvider::resetForTests() {
+    slot().reset();
+}
 
 bool ApiHostProvider::isAcceptableBase(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
@@ -64,7 +66,8 @@ QCoro::Task<QString> ApiHostProvider::readHostFile() {
     const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, kHostFileTimeoutMs);
     if (!answer.answered || answer.status != 200) {
         qCDebug(lcApi).noquote() << "host file not used:"
-                                 << (answer.errorText.isEmpty() ? QString::number(answer.status) : answer.errorText);
+                                 << (answer.errorText.isEmpty() ? QString::number(answer.status)
+                                                                : answer.errorText);
         co_return QString();
     }
     co_return QString::fromUtf8(answer.body).trimmed();

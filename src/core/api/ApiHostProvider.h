@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-
 #include <optional>
 
 // Chooses the backend's base address once at start-up: the address in the provider's host

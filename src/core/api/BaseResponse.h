@@ -3,7 +3,6 @@
 #include "utils/Json.h"
 
 #include <QString>
-
 #include <optional>
 
 // The envelope of every backend answer. `code` 0 is success; the client's own failures carry 99999.

@@ -10,7 +10,9 @@ RequestInterceptor::Context& context() {
     return c;
 }
 
-QString ask(const std::function<QString()>& source) { return source ? source() : QString(); }
+QString ask(const std::function<QString()>& source) {
+    return source ? source() : QString();
+}
 
 void dismissOverlay() {
     if (context().dismissOverlay)
@@ -19,7 +21,9 @@ void dismissOverlay() {
 
 } // namespace
 
-void RequestInterceptor::setContext(Context c) { context() = std::move(c); }
+void RequestInterceptor::setContext(Context c) {
+    context() = std::move(c);
+}
 
 QString RequestInterceptor::loggableBody(const Json& body) {
     if (!body.is_object())
@@ -31,7 +35,7 @@ QString RequestInterceptor::loggableBody(const Json& body) {
 }
 
 void RequestInterceptor::onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path,
-                                 const QByteArray& method, const std::optional<Json>& body) {
+                                   const QByteArray& method, const std::optional<Json>& body) {
     qCDebug(lcApi).noquote() << "request" << baseUrl << path << method;
     if (body)
         qCDebug(lcApi).noquote() << "body" << loggableBody(*body);

@@ -4,7 +4,6 @@
 
 #include <QNetworkRequest>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -36,8 +35,8 @@ public:
     };
     static void setContext(Context context);
 
-    void onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path, const QByteArray& method,
-                   const std::optional<Json>& body);
+    void onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path,
+                   const QByteArray& method, const std::optional<Json>& body);
     // A 2xx answer. Throws when the body is not an envelope (onError then handles it).
     BaseResponse onResponse(const http::Exchange& answer, const QString& requestToken);
     void onError(const QString& failure);

@@ -9,7 +9,9 @@
 
 namespace {
 
-ApiClient& client() { return ApiClient::getInstance(); }
+ApiClient& client() {
+    return ApiClient::getInstance();
+}
 
 Json withPlatform(Json body) {
     body["platform"] = clientplatform::kName;
@@ -18,9 +20,15 @@ Json withPlatform(Json body) {
 
 } // namespace
 
-QCoro::Task<BaseResponse> UserRequest::login(Json body) { return client().post("/v1/login", withPlatform(std::move(body))); }
-QCoro::Task<BaseResponse> UserRequest::getUserInfo() { return client().get("/v1/auth/user"); }
-QCoro::Task<BaseResponse> UserRequest::sendDeviceCode(Json body) { return client().post("/v1/device_code", std::move(body)); }
+QCoro::Task<BaseResponse> UserRequest::login(Json body) {
+    return client().post("/v1/login", withPlatform(std::move(body)));
+}
+QCoro::Task<BaseResponse> UserRequest::getUserInfo() {
+    return client().get("/v1/auth/user");
+}
+QCoro::Task<BaseResponse> UserRequest::sendDeviceCode(Json body) {
+    return client().post("/v1/device_code", std::move(body));
+}
 QCoro::Task<BaseResponse> UserRequest::bindAccount(Json body) {
     return client().post("/v1/auth/user/bind", withPlatform(std::move(body)));
 }
@@ -29,19 +37,31 @@ QCoro::Task<BaseResponse> UserRequest::logout(QString deviceId) {
     return client().post("/v1/auth/logout/" + deviceId);
 }
 
-QCoro::Task<BaseResponse> UserRequest::registerAccount(Json body) { return client().post("/v1/register", std::move(body)); }
-QCoro::Task<BaseResponse> UserRequest::forget(Json body) { return client().post("/v1/forget", std::move(body)); }
+QCoro::Task<BaseResponse> UserRequest::registerAccount(Json body) {
+    return client().post("/v1/register", std::move(body));
+}
+QCoro::Task<BaseResponse> UserRequest::forget(Json body) {
+    return client().post("/v1/forget", std::move(body));
+}
 
 QCoro::Task<BaseResponse> ProxyRequest::getConfigs(Json body) {
     return client().post("/v1/auth/get_configs", std::move(body));
 }
 
-QCoro::Task<BaseResponse> CommonRequest::getConfig() { return client().get("/v2/config"); }
+QCoro::Task<BaseResponse> CommonRequest::getConfig() {
+    return client().get("/v2/config");
+}
 
-QCoro::Task<BaseResponse> ProductRequest::products() { return client().get("/v2/products"); }
+QCoro::Task<BaseResponse> ProductRequest::products() {
+    return client().get("/v2/products");
+}
 
-QCoro::Task<BaseResponse> OrderRequest::getPayType() { return client().post("/v1/order/pay/methods/RU"); }
-QCoro::Task<BaseResponse> OrderRequest::createOrder(Json body) { return client().post("/v1/auth/order/create", std::move(body)); }
+QCoro::Task<BaseResponse> OrderRequest::getPayType() {
+    return client().post("/v1/order/pay/methods/RU");
+}
+QCoro::Task<BaseResponse> OrderRequest::createOrder(Json body) {
+    return client().post("/v1/auth/order/create", std::move(body));
+}
 QCoro::Task<BaseResponse> OrderRequest::createPassionOrder(Json body) {
     return client().post("/v1/auth/order/passion/create", std::move(body));
 }

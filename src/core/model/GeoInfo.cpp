@@ -12,6 +12,10 @@ Json GeoInfo::toJson() const {
     return Json{{"ip", toStd(ip)}, {"countryCode", toStd(countryCode)}, {"isp", toStd(isp)}};
 }
 
-QString GeoInfo::toString() const { return QStringLiteral("IP: %1, Country: %2, ISP: %3").arg(ip, countryCode, isp); }
+QString GeoInfo::toString() const {
+    return QStringLiteral("IP: %1, Country: %2, ISP: %3").arg(ip, countryCode, isp);
+}
 
-GeoInfo GeoInfo::fallback() { return GeoInfo{QStringLiteral("127.0.0.1"), QStringLiteral("CN"), QStringLiteral("FallBack")}; }
+GeoInfo GeoInfo::fallback() {
+    return GeoInfo{QStringLiteral("127.0.0.1"), QStringLiteral("CN"), QStringLiteral("FallBack")};
+}

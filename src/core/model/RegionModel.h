@@ -20,4 +20,6 @@ struct RegionModel {
     bool operator==(const RegionModel& other) const { return code == other.code; }
 };
 
-inline size_t qHash(const RegionModel& region, size_t seed = 0) { return qHash(region.code, seed); }
+inline size_t qHash(const RegionModel& region, size_t seed = 0) {
+    return qHash(region.code, seed);
+}

@@ -69,7 +69,6 @@ Order Order::fromJson(const Json& j) {
 }
 
 Json orderCreationBody(const QString& productId, const QString& payType) {
-    return Json{{"platform", clientplatform::kName},
-                {"product_id", toStd(productId)},
-                {"pay_type", toStd(payType)}};
+    return Json{
+        {"platform", clientplatform::kName}, {"product_id", toStd(productId)}, {"pay_type", toStd(payType)}};
 }

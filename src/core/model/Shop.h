@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // The shop's records. Parsers accept exactly the documented types; anything else throws,

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 // The user's profile as the backend reports it. Date-times keep the zone their text states.

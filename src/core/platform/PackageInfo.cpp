@@ -11,7 +11,9 @@ std::optional<QString>& overridden() {
 }
 } // namespace
 
-QString PackageInfo::version() { return overridden().value_or(Settings::appVersion()); }
+QString PackageInfo::version() {
+    return overridden().value_or(Settings::appVersion());
+}
 
 void PackageInfo::setVersionForTests(const QString& version) {
     overridden() = version.isNull() ? std::nullopt : std::optional(version);

@@ -27,10 +27,14 @@ public:
     QString maintenanceMessage() const { return m_maintenanceMessage; }
 
     void setShowWelcome(bool v) { change(m_showWelcome, v, &AppNotificationController::showWelcomeChanged); }
-    void setHasNewVersion(bool v) { change(m_hasNewVersion, v, &AppNotificationController::hasNewVersionChanged); }
+    void setHasNewVersion(bool v) {
+        change(m_hasNewVersion, v, &AppNotificationController::hasNewVersionChanged);
+    }
     void setShowOpenVip(bool v) { change(m_showOpenVip, v, &AppNotificationController::showOpenVipChanged); }
     void setShowTrial(bool v) { change(m_showTrial, v, &AppNotificationController::showTrialChanged); }
-    void setShowVipExpired(bool v) { change(m_showVipExpired, v, &AppNotificationController::showVipExpiredChanged); }
+    void setShowVipExpired(bool v) {
+        change(m_showVipExpired, v, &AppNotificationController::showVipExpiredChanged);
+    }
     void setForceOfflineMessage(const QString& v) {
         change(m_forceOfflineMessage, v, &AppNotificationController::forceOfflineMessageChanged);
     }

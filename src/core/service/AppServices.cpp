@@ -2,19 +2,19 @@
 
 #include "api/ApiHostProvider.h"
 #include "api/RequestInterceptor.h"
-#include "service/LoadingOverlay.h"
-#include "storage/StoredChoices.h"
-#include "storage/DeviceId.h"
 #include "service/AppNotificationController.h"
-#include "service/TrafficMeter.h"
 #include "service/ConnectionController.h"
+#include "service/GeoDetector.h"
+#include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
+#include "service/TrafficMeter.h"
 #include "service/UserController.h"
+#include "storage/DeviceId.h"
 #include "storage/Preferences.h"
-#include "service/GeoDetector.h"
+#include "storage/StoredChoices.h"
 #include "utils/Log.h"
 #include "utils/Tls.h"
 
@@ -48,7 +48,9 @@ void connectRequestPipeline() {
     context.deviceId = [] { return DeviceId::getDeviceIdFromCache(); };
     context.language = [] { return Preferences::getData<QString>(PrefKeys::lan, QString()); };
     context.dismissOverlay = [] { LoadingOverlay::instance().dismiss(); };
-    context.showError = [](const QString& text) { LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, text); };
+    context.showError = [](const QString& text) {
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, text);
+    };
     RequestInterceptor::setContext(std::move(context));
 }
 
@@ -62,23 +64,25 @@ QCoro::Task<> initAppService() {
 
     // A change of network re-detects the country and retries the device login.
     NetworkWatcher::setNetworkHooks({[] { GeoDetector::detect(); },
-                                    [] {
-                                        if (Services::isRegistered<UserController>())
-                                            Services::find<UserController>().loginByUUID();
-                                    },
-                                    [] {
-                                        if (Services::isRegistered<UserController>())
-                                            emit Services::find<UserController>().signedIn();
-                                    }});
+                                     [] {
+                                         if (Services::isRegistered<UserController>())
+                                             Services::find<UserController>().loginByUUID();
+                                     },
+                                     [] {
+                                         if (Services::isRegistered<UserController>())
+                                             emit Services::find<UserController>().signedIn();
+                                     }});
 
     co_await registerAfterInit<UserController>();
     // The one owner of the connection, with the core runner whose set-up starts now.
-    Services::put(std::make_unique<ConnectionController>(CoreRunner::create(), Services::find<UserController>()));
+    Services::put(
+        std::make_unique<ConnectionController>(CoreRunner::create(), Services::find<UserController>()));
     co_await registerAfterInit<NetworkWatcher>();
     Services::put(std::make_unique<NodeCatalog>()); // starts a configuration fetch
     Services::put(std::make_unique<TrafficMeter>());
     Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
-    Services::lazyPut<AppNotificationController>([] { return std::make_unique<AppNotificationController>(); });
+    Services::lazyPut<AppNotificationController>(
+        [] { return std::make_unique<AppNotificationController>(); });
 
     qCInfo(lcApp) << "services ready";
 }

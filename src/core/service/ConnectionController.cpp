@@ -10,7 +10,6 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTimer>
-
 #include <optional>
 
 using StartResult = CoreRunner::StartResult;
@@ -42,13 +41,20 @@ namespace {
 
 Failure failureOf(StartResult result) {
     switch (result) {
-    case StartResult::Started: return Failure::None;
-    case StartResult::NoConfiguration: return Failure::NoConfiguration;
-    case StartResult::ConfigNotWritable: return Failure::ConfigNotWritable;
-    case StartResult::CoreMissing: return Failure::CoreMissing;
-    case StartResult::CoreWontRun: return Failure::CoreWontRun;
-    case StartResult::CoreExited: return Failure::CoreExited;
-    case StartResult::ProxyFailed: return Failure::ProxyFailed;
+    case StartResult::Started:
+        return Failure::None;
+    case StartResult::NoConfiguration:
+        return Failure::NoConfiguration;
+    case StartResult::ConfigNotWritable:
+        return Failure::ConfigNotWritable;
+    case StartResult::CoreMissing:
+        return Failure::CoreMissing;
+    case StartResult::CoreWontRun:
+        return Failure::CoreWontRun;
+    case StartResult::CoreExited:
+        return Failure::CoreExited;
+    case StartResult::ProxyFailed:
+        return Failure::ProxyFailed;
     }
     return Failure::CoreWontRun;
 }

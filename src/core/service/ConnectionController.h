@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 class OperationScope;
@@ -32,7 +31,7 @@ public:
         None,
         NotSignedIn,
         NotMember,
-        Busy,              // another connection operation is under way
+        Busy, // another connection operation is under way
         NoConfiguration,
         ConfigNotWritable,
         CoreMissing,
@@ -40,9 +39,9 @@ public:
         CoreExited,
         StartTimeout,
         ProxyFailed,
-        StopFailed,        // the core ended, but the system proxy could not be cleared
-        SelectRefused,     // the core did not take the node
-        SelectFailed,      // the control interface could not be reached
+        StopFailed,    // the core ended, but the system proxy could not be cleared
+        SelectRefused, // the core did not take the node
+        SelectFailed,  // the control interface could not be reached
     };
     Q_ENUM(Failure)
 

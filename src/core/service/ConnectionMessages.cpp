@@ -22,8 +22,8 @@ QString busy(State state) {
 QString forButton(Failure failure, State state) {
     switch (failure) {
     case Failure::None:
-    case Failure::NotMember:      // the membership page opens
-    case Failure::SelectRefused:  // the core stays up with its own default node
+    case Failure::NotMember:     // the membership page opens
+    case Failure::SelectRefused: // the core stays up with its own default node
     case Failure::SelectFailed:
         return QString();
     case Failure::NotSignedIn:

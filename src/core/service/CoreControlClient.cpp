@@ -131,8 +131,8 @@ bool CoreControlClient::TrafficSubscription::isActive() const {
     return m_reply && !*m_cancelled;
 }
 
-QCoro::Task<CoreControlClient::Subscription> CoreControlClient::fetchTrafficStream(OnData onData, OnDone onDone,
-                                                                               OnError onError) {
+QCoro::Task<CoreControlClient::Subscription>
+CoreControlClient::fetchTrafficStream(OnData onData, OnDone onDone, OnError onError) {
     // ask for the stream and wait at most 30 s for its head (the status is not examined)
     QNetworkReply* reply = nam().get(controlRequest(QStringLiteral("/traffic")));
     {

@@ -1,17 +1,15 @@
 #include "service/GeoDetector.h"
 
+#include "api/ApiClient.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-
-#include "api/ApiClient.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
 #include <QHash>
-
 #include <stdexcept>
 
 GeoInfo GeoDetector::parseTrace(const QString& body) {
@@ -66,11 +64,13 @@ QCoro::Task<bool> GeoDetector::isFromChina() {
             co_return StoredChoices::loadSelectedRegion().toLower() == u"cn";
 
         const GeoInfo geo = co_await GeoDetector::detect();
-        const QString source =
-            Services::isRegistered<UserController>() ? Services::find<UserController>().userInfo().source : QString();
-        const bool inChina =
-            geo.countryCode.compare(u"CN", Qt::CaseInsensitive) == 0 || source.compare(u"CN", Qt::CaseInsensitive) == 0;
-        StoredChoices::saveSelectedRegion(inChina ? QStringLiteral("CN") : QStringLiteral("OTHER")); // not awaited
+        const QString source = Services::isRegistered<UserController>()
+                                   ? Services::find<UserController>().userInfo().source
+                                   : QString();
+        const bool inChina = geo.countryCode.compare(u"CN", Qt::CaseInsensitive) == 0 ||
+                             source.compare(u"CN", Qt::CaseInsensitive) == 0;
+        StoredChoices::saveSelectedRegion(inChina ? QStringLiteral("CN")
+                                                  : QStringLiteral("OTHER")); // not awaited
         co_return inChina;
     } catch (const std::exception& e) {
         qCWarning(lcGeo) << "country decision failed: " << e.what();

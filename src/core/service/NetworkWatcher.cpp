@@ -1,16 +1,15 @@
 #include "service/NetworkWatcher.h"
 
 #include "service/ConnectionController.h"
+#include "service/GeoDetector.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
-#include "service/GeoDetector.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
 #include <QNetworkInformation>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -26,11 +25,16 @@ NetworkWatcher::NetworkHooks& hooks() {
 
 QString kindOf(QNetworkInformation::TransportMedium medium) {
     switch (medium) {
-    case QNetworkInformation::TransportMedium::Ethernet: return QStringLiteral("ethernet");
-    case QNetworkInformation::TransportMedium::WiFi: return QStringLiteral("wifi");
-    case QNetworkInformation::TransportMedium::Cellular: return QStringLiteral("cellular");
-    case QNetworkInformation::TransportMedium::Bluetooth: return QStringLiteral("bluetooth");
-    case QNetworkInformation::TransportMedium::Unknown: break;
+    case QNetworkInformation::TransportMedium::Ethernet:
+        return QStringLiteral("ethernet");
+    case QNetworkInformation::TransportMedium::WiFi:
+        return QStringLiteral("wifi");
+    case QNetworkInformation::TransportMedium::Cellular:
+        return QStringLiteral("cellular");
+    case QNetworkInformation::TransportMedium::Bluetooth:
+        return QStringLiteral("bluetooth");
+    case QNetworkInformation::TransportMedium::Unknown:
+        break;
     }
     return QStringLiteral("other");
 }
@@ -40,15 +44,15 @@ QString kindOf(QNetworkInformation::TransportMedium medium) {
 NetworkWatcher::NetworkWatcher() = default;
 NetworkWatcher::~NetworkWatcher() = default;
 
-void NetworkWatcher::setNetworkHooks(NetworkHooks h) { hooks() = std::move(h); }
-
+void NetworkWatcher::setNetworkHooks(NetworkHooks h) {
+    hooks() = std::move(h);
+}
 
 QCoro::Task<NetworkWatcher*> NetworkWatcher::init() {
     co_await QCoro::sleepFor(100ms); // the core runner's own set-up gets a head start
     QTimer::singleShot(kListenNetDelayMs, this, &NetworkWatcher::listenNet);
     co_return this;
 }
-
 
 void NetworkWatcher::listenNet() {
     if (m_listening)
@@ -93,7 +97,8 @@ void NetworkWatcher::onConnectivityChanged(const QStringList& kinds) {
         hooks().redetectCountry();
     if (hooks().deviceLogin)
         hooks().deviceLogin();
-    const bool available = std::any_of(kinds.cbegin(), kinds.cend(), [](const QString& k) { return k != u"none"; });
+    const bool available =
+        std::any_of(kinds.cbegin(), kinds.cend(), [](const QString& k) { return k != u"none"; });
     if (available)
         QTimer::singleShot(m_netEventDelayMs, this, [] {
             if (hooks().announceSignIn)
@@ -102,4 +107,3 @@ void NetworkWatcher::onConnectivityChanged(const QStringList& kinds) {
     if (Services::isRegistered<ConnectionController>())
         Services::find<ConnectionController>().networkChanged(); // not awaited
 }
-

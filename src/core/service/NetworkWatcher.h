@@ -4,7 +4,6 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 

@@ -1,6 +1,7 @@
 #include "service/NodeCatalog.h"
 
 #include "api/Requests.h"
+#include "model/CountryHelper.h"
 #include "model/Regions.h"
 #include "service/GeoDetector.h"
 #include "service/LoadingOverlay.h"
@@ -8,7 +9,6 @@
 #include "storage/StoredChoices.h"
 #include "utils/ClientPlatform.h"
 #include "utils/ConfigCipher.h"
-#include "model/CountryHelper.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>

@@ -2,8 +2,8 @@
 
 #include "api/Requests.h"
 #include "platform/PackageInfo.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/ClientPlatform.h"
 #include "utils/Log.h"
 #include "utils/Version.h"

@@ -62,7 +62,9 @@ void* Services::lookup(std::type_index type, const QString& name) {
     return e.instance.get();
 }
 
-bool Services::registered(std::type_index type) { return table().entries.contains(type); }
+bool Services::registered(std::type_index type) {
+    return table().entries.contains(type);
+}
 
 void Services::clear() {
     Table& t = table();

@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -20,13 +19,16 @@ public:
     }
 
     // Waits for the builder, then registers what it built.
-    template <class T> static QCoro::Task<T*> putAsync(std::function<QCoro::Task<std::unique_ptr<T>>()> builder) {
+    template <class T>
+    static QCoro::Task<T*> putAsync(std::function<QCoro::Task<std::unique_ptr<T>>()> builder) {
         std::unique_ptr<T> instance = co_await builder();
         co_return &put<T>(std::move(instance));
     }
 
     template <class T> static void lazyPut(std::function<std::unique_ptr<T>()> builder) {
-        add(typeid(T), {}, [builder = std::move(builder)] { return holder(builder()); }, hookOf<T>(), name<T>());
+        add(
+            typeid(T), {}, [builder = std::move(builder)] { return holder(builder()); }, hookOf<T>(),
+            name<T>());
     }
 
     // Looking up a type that was never registered is a programming error.
@@ -41,10 +43,12 @@ public:
 private:
     using Holder = std::shared_ptr<void>;
 
-    template <class T> static Holder holder(std::unique_ptr<T> instance) { return Holder(std::move(instance)); }
+    template <class T> static Holder holder(std::unique_ptr<T> instance) {
+        return Holder(std::move(instance));
+    }
 
     template <class T> static std::function<void(void*)> hookOf() {
-        if constexpr (requires(T& t) { t.onInit(); })
+        if constexpr (requires(T & t) { t.onInit(); })
             return [](void* p) { static_cast<T*>(p)->onInit(); };
         else
             return {};

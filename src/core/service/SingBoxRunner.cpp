@@ -137,7 +137,8 @@ QString SingBoxRunner::executableOf(qint64 pid) {
     if (QFileInfo::exists(QStringLiteral("/proc/self/exe")))
         return proc.symLinkTarget();
     QProcess ps;
-    ps.start(QStringLiteral("ps"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-o"), QStringLiteral("comm=")});
+    ps.start(QStringLiteral("ps"),
+             {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-o"), QStringLiteral("comm=")});
     if (!ps.waitForFinished(2000) || ps.exitCode() != 0)
         return QString();
     return QString::fromUtf8(ps.readAllStandardOutput()).trimmed();
@@ -228,11 +229,9 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     if (std::optional<QString> adapted = coreconfig::adapt(config, secret, &adaptError)) {
         config = *adapted;
         CoreControlClient::setSecret(secret);
-        qCDebug(lcCore).noquote() << "currentConfig length: " + QString::number(config.size()) +
-                                         ", selector outbounds: " +
-                                         NodeCatalog::regionOutbounds(
-                                             NodeCatalog::selectorMembers(config))
-                                             .join(',');
+        qCDebug(lcCore).noquote()
+            << "currentConfig length: " + QString::number(config.size()) + ", selector outbounds: " +
+                   NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(config)).join(',');
     } else {
         qCCritical(lcCore).noquote() << "Failed to modify inbounds config: " + adaptError;
         co_return StartResult::ConfigNotWritable;
@@ -281,7 +280,8 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     connect(core, &QProcess::finished, this, [this, core](int exitCode, QProcess::ExitStatus status) {
         onCoreExited(core, exitCode, status);
     });
-    connect(core, &QProcess::started, this, [this, core, executable] { recordCore(core->processId(), executable); });
+    connect(core, &QProcess::started, this,
+            [this, core, executable] { recordCore(core->processId(), executable); });
 
     process = core;
     m_starting = core;
@@ -409,18 +409,18 @@ QCoro::Task<bool> SingBoxRunner::pointProxyOf(QString service) {
     const ToolResult socks = co_await SystemProxyMac::runTool(
         networksetup, QStringLiteral("-setsocksfirewallproxy"), service, coreconfig::kProxyHost, portText());
     if (socks.exitCode == 0) {
-        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxy"), service, coreconfig::kProxyHost,
-                                         portText());
+        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxy"), service,
+                                         coreconfig::kProxyHost, portText());
         co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setsecurewebproxy"), service,
                                          coreconfig::kProxyHost, portText());
         co_return true;
     }
     // ask for an administrator's approval
-    qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " + QString::number(socks.exitCode) +
-                                       "). Requesting admin privileges...";
+    qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " +
+                                       QString::number(socks.exitCode) + "). Requesting admin privileges...";
     qCDebug(lcCore).noquote() << "stderr: " + socks.err;
-    const QString statement = SystemProxyMac::adminStatement(
-        SystemProxyMac::setProxyShellCommand(networksetup, service, coreconfig::kProxyHost, coreconfig::kProxyPort));
+    const QString statement = SystemProxyMac::adminStatement(SystemProxyMac::setProxyShellCommand(
+        networksetup, service, coreconfig::kProxyHost, coreconfig::kProxyPort));
     const ToolResult admin =
         co_await SystemProxyMac::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
     if (admin.exitCode != 0) {
@@ -460,7 +460,8 @@ QCoro::Task<> SingBoxRunner::followNetworkChange() {
     const QString service = co_await detectActiveService();
     if (pointed.isEmpty() || service == pointed)
         co_return;
-    qCInfo(lcCore).noquote() << "the network moved from " + pointed + " to " + service + "; the proxy follows";
+    qCInfo(lcCore).noquote() << "the network moved from " + pointed + " to " + service +
+                                    "; the proxy follows";
     QString failure;
     try {
         if (co_await turnOffProxyOf(pointed)) {

@@ -46,7 +46,6 @@ public:
     // The network service of the default route; "Wi-Fi" whenever that cannot be told.
     QCoro::Task<QString> detectActiveService();
 
-
     // Where libcore is looked for: beside the executable, then the bundle's Resources, then
     // the current directory. "" when it is nowhere.
     static QString findExecutable();

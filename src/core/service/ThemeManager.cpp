@@ -1,7 +1,7 @@
 #include "service/ThemeManager.h"
 
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 
 QCoro::Task<> ThemeManager::loadThemeMode() {
     co_await Preferences::getInstance();

@@ -5,15 +5,14 @@
 #include "api/Requests.h"
 #include "service/ConnectionController.h"
 #include "service/ServiceRegistry.h"
-#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
 #include "storage/DeviceId.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/Log.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
-
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -41,7 +40,9 @@ UserController::UserController() {
     connect(&m_refresh, &QTimer::timeout, this, [this] { fetchUserInfo(); });
 }
 
-UserController::~UserController() { ApiClient::getInstance().interceptor().setSession({}); }
+UserController::~UserController() {
+    ApiClient::getInstance().interceptor().setSession({});
+}
 
 void UserController::setUserInfo(UserInfo profile) {
     m_userInfo = std::move(profile);
@@ -68,7 +69,8 @@ QCoro::Task<> UserController::loadTokenInfo() {
         co_await fetchUserInfo();
     // An e-mail account whose token the credential store did not hand over this time: a device
     // login would replace the stored sign-in for good. The next start tries the store again.
-    if (!isLogin && !loginInfo.account.isEmpty() && !loginInfo.is_login_uid && CredentialStore::inMemoryOnly()) {
+    if (!isLogin && !loginInfo.account.isEmpty() && !loginInfo.is_login_uid &&
+        CredentialStore::inMemoryOnly()) {
         qCWarning(lcSession) << "the credential store is unavailable; staying signed out rather than "
                                 "replacing the stored e-mail sign-in";
         co_return;

@@ -4,9 +4,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
-
 #include <memory>
+#include <qt6keychain/keychain.h>
 
 namespace {
 
@@ -28,7 +27,9 @@ State& state() {
 
 // A copy to co_return: QCoro's Task moves from a non-const lvalue handed to co_return, which
 // would empty the remembered token.
-QString rememberedToken() { return state().memoryToken; }
+QString rememberedToken() {
+    return state().memoryToken;
+}
 
 // Which store QtKeychain talks to here, for the log.
 QString storeName() {
@@ -117,10 +118,18 @@ QCoro::Task<Outcome> run(QKeychain::Job* job, const char* what) {
 
 } // namespace
 
-QString CredentialStore::accountName() { return QStringLiteral("session_token"); }
-QString CredentialStore::serviceName() { return state().service; }
-void CredentialStore::setServiceName(const QString& service) { state().service = service; }
-bool CredentialStore::inMemoryOnly() { return state().memoryOnly; }
+QString CredentialStore::accountName() {
+    return QStringLiteral("session_token");
+}
+QString CredentialStore::serviceName() {
+    return state().service;
+}
+void CredentialStore::setServiceName(const QString& service) {
+    state().service = service;
+}
+bool CredentialStore::inMemoryOnly() {
+    return state().memoryOnly;
+}
 
 void CredentialStore::resetForTests() {
     state().memoryOnly = false;
@@ -129,7 +138,9 @@ void CredentialStore::resetForTests() {
     state().answerLimit = answerLimit;
 }
 
-void CredentialStore::setAnswerLimitForTests(std::chrono::milliseconds limit) { state().answerLimit = limit; }
+void CredentialStore::setAnswerLimitForTests(std::chrono::milliseconds limit) {
+    state().answerLimit = limit;
+}
 
 QCoro::Task<QString> CredentialStore::readToken() {
     if (state().memoryOnly)

@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-
 #include <chrono>
 
 // The session token's one home: the platform's credential store (the macOS keychain, the

@@ -1,7 +1,7 @@
 #include "storage/DeviceId.h"
 
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/Log.h"
 
 #include <QUuid>
@@ -27,4 +27,3 @@ QString DeviceId::getDeviceIdFromCache() {
         Log::registerSecret(stored);
     return stored;
 }
-

@@ -46,7 +46,9 @@ QCoro::Task<Preferences*> Preferences::getInstance() {
     co_return s.instance.get();
 }
 
-bool Preferences::isOpen() { return bool(store().settings); }
+bool Preferences::isOpen() {
+    return bool(store().settings);
+}
 
 void Preferences::closeForTests() {
     QMutexLocker lock(&store().openLock);
@@ -79,7 +81,9 @@ std::optional<QVariant> Preferences::raw(const QString& key) {
     return store().settings->value(key);
 }
 
-QVariant Preferences::getDynamic(const QString& key, const QVariant& defValue) { return raw(key).value_or(defValue); }
+QVariant Preferences::getDynamic(const QString& key, const QVariant& defValue) {
+    return raw(key).value_or(defValue);
+}
 
 template <> QString Preferences::getData<QString>(const QString& key, QString defValue) {
     auto v = raw(key);
@@ -87,7 +91,8 @@ template <> QString Preferences::getData<QString>(const QString& key, QString de
 }
 
 template <>
-std::optional<QString> Preferences::getData<std::optional<QString>>(const QString& key, std::optional<QString> defValue) {
+std::optional<QString> Preferences::getData<std::optional<QString>>(const QString& key,
+                                                                    std::optional<QString> defValue) {
     auto v = raw(key);
     return v ? std::optional<QString>(v->toString()) : defValue;
 }
@@ -97,7 +102,9 @@ template <> bool Preferences::getData<bool>(const QString& key, bool defValue) {
     return v ? toBool(*v).value_or(defValue) : defValue;
 }
 
-template <> std::optional<bool> Preferences::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue) {
+template <>
+std::optional<bool> Preferences::getData<std::optional<bool>>(const QString& key,
+                                                              std::optional<bool> defValue) {
     auto v = raw(key);
     return v ? toBool(*v) : defValue;
 }

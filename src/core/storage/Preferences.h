@@ -5,7 +5,6 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 #include <optional>
 
@@ -44,8 +43,11 @@ private:
 };
 
 template <> QString Preferences::getData<QString>(const QString& key, QString defValue);
-template <> std::optional<QString> Preferences::getData<std::optional<QString>>(const QString& key,
-                                                                           std::optional<QString> defValue);
+template <>
+std::optional<QString> Preferences::getData<std::optional<QString>>(const QString& key,
+                                                                    std::optional<QString> defValue);
 template <> bool Preferences::getData<bool>(const QString& key, bool defValue);
-template <> std::optional<bool> Preferences::getData<std::optional<bool>>(const QString& key, std::optional<bool> defValue);
+template <>
+std::optional<bool> Preferences::getData<std::optional<bool>>(const QString& key,
+                                                              std::optional<bool> defValue);
 template <> int Preferences::getData<int>(const QString& key, int defValue);

@@ -35,10 +35,12 @@ QCoro::Task<bool> StoredChoices::cacheLoginInfo(LoginInfo login) {
     Json record = login.toJson();
     record.erase("token");
     const bool recordStored = co_await Preferences::setMapData(record);
-    co_return tokenStored && recordStored;
+    co_return tokenStored&& recordStored;
 }
 
-QCoro::Task<bool> StoredChoices::cacheUUID(QString uuid) { co_return co_await Preferences::setData(PrefKeys::subUuid, uuid); }
+QCoro::Task<bool> StoredChoices::cacheUUID(QString uuid) {
+    co_return co_await Preferences::setData(PrefKeys::subUuid, uuid);
+}
 
 QCoro::Task<LoginInfo> StoredChoices::getLoginInfo() {
     Json record = co_await Preferences::getMap(Json::object());
@@ -64,7 +66,9 @@ QCoro::Task<bool> StoredChoices::setCurrentConfig(bool isChina, QString text) {
     co_return co_await Preferences::setData(currentConfigKey(isChina), text);
 }
 
-QString StoredChoices::getCurrentConfig(bool isChina) { return Preferences::getData<QString>(currentConfigKey(isChina), {}); }
+QString StoredChoices::getCurrentConfig(bool isChina) {
+    return Preferences::getData<QString>(currentConfigKey(isChina), {});
+}
 
 QCoro::Task<bool> StoredChoices::clearCurrentConfig(bool isChina) {
     if (!Preferences::isOpen())
@@ -78,12 +82,22 @@ QCoro::Task<> StoredChoices::saveSelectedRegion(QString code) {
     co_await Preferences::setData(PrefKeys::selectedRegion, code);
 }
 
-QString StoredChoices::loadSelectedRegion() { return Preferences::getData<QString>(PrefKeys::selectedRegion, QStringLiteral("cn")); }
+QString StoredChoices::loadSelectedRegion() {
+    return Preferences::getData<QString>(PrefKeys::selectedRegion, QStringLiteral("cn"));
+}
 
-QCoro::Task<> StoredChoices::saveFirstSelectedRegion() { co_await Preferences::setData(PrefKeys::firstSelectedRegion, false); }
+QCoro::Task<> StoredChoices::saveFirstSelectedRegion() {
+    co_await Preferences::setData(PrefKeys::firstSelectedRegion, false);
+}
 
-bool StoredChoices::loadIsFirstSelectedRegion() { return Preferences::getData<bool>(PrefKeys::firstSelectedRegion, true); }
+bool StoredChoices::loadIsFirstSelectedRegion() {
+    return Preferences::getData<bool>(PrefKeys::firstSelectedRegion, true);
+}
 
-QString StoredChoices::getMacVpnMode() { return Preferences::getData<QString>(PrefKeys::macVpnMode, QStringLiteral("tun")); }
+QString StoredChoices::getMacVpnMode() {
+    return Preferences::getData<QString>(PrefKeys::macVpnMode, QStringLiteral("tun"));
+}
 
-QCoro::Task<bool> StoredChoices::setMacVpnMode(QString mode) { co_return co_await Preferences::setData(PrefKeys::macVpnMode, mode); }
+QCoro::Task<bool> StoredChoices::setMacVpnMode(QString mode) {
+    co_return co_await Preferences::setData(PrefKeys::macVpnMode, mode);
+}

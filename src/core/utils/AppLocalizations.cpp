@@ -3,7 +3,6 @@
 #include "utils/Log.h"
 
 #include <QHash>
-
 #include <stdexcept>
 
 const QStringList& AppLocalizations::supportedLanguages() {
@@ -13,7 +12,7 @@ const QStringList& AppLocalizations::supportedLanguages() {
 
 QString AppLocalizations::canonicalLanguage(const QString& code) {
     // The standard replacements of withdrawn ISO 639 codes.
-    static const QHash<QString, QString> replaced{{"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"},
+    static const QHash<QString, QString> replaced{{"in", "id"}, {"iw", "he"},   {"ji", "yi"}, {"jw", "jv"},
                                                   {"mo", "ro"}, {"aam", "aas"}, {"no", "nb"}, {"tl", "fil"},
                                                   {"sh", "sr"}, {"tw", "ak"}};
     const QString lower = code.toLower();
@@ -27,7 +26,8 @@ bool AppLocalizations::isSupported(const QString& languageCode) {
 std::unique_ptr<QTranslator> AppLocalizations::lookupAppLocalizations(const QString& languageCode) {
     const QString code = canonicalLanguage(languageCode);
     if (!supportedLanguages().contains(code))
-        throw std::invalid_argument("no message catalogue for the locale \"" + languageCode.toStdString() + "\"");
+        throw std::invalid_argument("no message catalogue for the locale \"" + languageCode.toStdString() +
+                                    "\"");
     auto catalogue = std::make_unique<QTranslator>();
     if (!catalogue->load(QStringLiteral(":/i18n/orvane_%1.qm").arg(code)))
         throw std::runtime_error("the message catalogue for \"" + code.toStdString() + "\" is missing");
@@ -43,7 +43,8 @@ QString AppLocalizations::startupLanguage(const QStringList& preferred) {
     return QStringLiteral("en");
 }
 
-std::unique_ptr<QTranslator> AppLocalizations::trayCatalogue(const std::optional<QString>& lan, const QLocale& system) {
+std::unique_ptr<QTranslator> AppLocalizations::trayCatalogue(const std::optional<QString>& lan,
+                                                             const QLocale& system) {
     QString language;
     if (lan && !lan->isEmpty()) {
         const QStringList parts = lan->split(u'_');
@@ -77,5 +78,9 @@ QString& current() {
 }
 } // namespace
 
-QString AppLocalizations::currentLanguage() { return current(); }
-void AppLocalizations::setCurrentLanguage(const QString& code) { current() = canonicalLanguage(code); }
+QString AppLocalizations::currentLanguage() {
+    return current();
+}
+void AppLocalizations::setCurrentLanguage(const QString& code) {
+    current() = canonicalLanguage(code);
+}

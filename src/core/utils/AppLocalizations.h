@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
-
 #include <memory>
 #include <optional>
 

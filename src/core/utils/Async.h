@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -22,7 +21,9 @@ signals:
 // Deleting the Wakeup as soon as its awaiter has resumed also drops any second wake-up already
 // queued for it, which would otherwise resume a coroutine that has moved on.
 using WakeupPtr = std::unique_ptr<Wakeup>;
-inline WakeupPtr makeWakeup() { return std::make_unique<Wakeup>(); }
+inline WakeupPtr makeWakeup() {
+    return std::make_unique<Wakeup>();
+}
 
 // Waits for `task` at most `limit`. None when the limit passed first; the task itself runs on
 // to completion either way. An exception of the task reaches the caller.

@@ -4,10 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QStringDecoder>
-
-#include <openssl/evp.h>
-
 #include <memory>
+#include <openssl/evp.h>
 #include <optional>
 #include <stdexcept>
 
@@ -47,13 +45,15 @@ QString ConfigCipher::decryptAES(const QString& encrypted, const QString& iv, co
     if (key.size() != 32 || ivBytes->size() != 16)
         throw std::runtime_error("configuration key must be 32 bytes and iv 16 bytes");
 
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
     QByteArray plain(cipher->size() + 16, Qt::Uninitialized);
     int written = 0, tail = 0;
     const auto* in = reinterpret_cast<const unsigned char*>(cipher->constData());
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     if (!ctx ||
-        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.constData()),
                            reinterpret_cast<const unsigned char*>(ivBytes->constData())) != 1 ||
         EVP_DecryptUpdate(ctx.get(), out, &written, in, int(cipher->size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)

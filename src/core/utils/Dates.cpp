@@ -13,14 +13,18 @@ QDateTime parseIso(const QString& text) {
     return dt;
 }
 
-QString toIso(const QDateTime& dt) { return dt.toString(Qt::ISODateWithMs); }
+QString toIso(const QDateTime& dt) {
+    return dt.toString(Qt::ISODateWithMs);
+}
 
 std::optional<QDateTime> optional(const Json& j, const char* key) {
     auto text = json::optText(j, key);
     return text ? std::optional(parseIso(*text)) : std::nullopt;
 }
 
-Json isoOrNull(const std::optional<QDateTime>& dt) { return dt ? Json(toStd(toIso(*dt))) : Json(nullptr); }
+Json isoOrNull(const std::optional<QDateTime>& dt) {
+    return dt ? Json(toStd(toIso(*dt))) : Json(nullptr);
+}
 
 } // namespace Dates
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
-
 #include "utils/Json.h"
 
+#include <QDateTime>
+#include <QString>
 #include <optional>
 
 namespace Dates {

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QString>
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 // Member order matters to us (the core's configuration is rewritten, records are written back),
 // so every JSON value in the program is an ordered one.
 using Json = nlohmann::ordered_json;
 
-inline std::string toStd(const QString& s) { return s.toStdString(); }
-inline QString toQ(const std::string& s) { return QString::fromStdString(s); }
+inline std::string toStd(const QString& s) {
+    return s.toStdString();
+}
+inline QString toQ(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 namespace json {
 
@@ -65,7 +68,11 @@ inline bool boolean(const Json& j, const char* key, bool fallback = false) {
     return it->get<bool>();
 }
 
-inline Json orNull(const std::optional<QString>& v) { return v ? Json(toStd(*v)) : Json(nullptr); }
-inline Json orNull(const std::optional<int>& v) { return v ? Json(*v) : Json(nullptr); }
+inline Json orNull(const std::optional<QString>& v) {
+    return v ? Json(toStd(*v)) : Json(nullptr);
+}
+inline Json orNull(const std::optional<int>& v) {
+    return v ? Json(*v) : Json(nullptr);
+}
 
 } // namespace json

@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-
 #include <cstdio>
 
 Q_LOGGING_CATEGORY(lcApp, "orvane.app")
@@ -38,22 +37,32 @@ State& state() {
 
 int rank(QtMsgType type) {
     switch (type) {
-    case QtDebugMsg: return 0;
-    case QtInfoMsg: return 1;
-    case QtWarningMsg: return 2;
-    case QtCriticalMsg: return 3;
-    case QtFatalMsg: return 4;
+    case QtDebugMsg:
+        return 0;
+    case QtInfoMsg:
+        return 1;
+    case QtWarningMsg:
+        return 2;
+    case QtCriticalMsg:
+        return 3;
+    case QtFatalMsg:
+        return 4;
     }
     return 4;
 }
 
 const char* label(QtMsgType type) {
     switch (type) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "error";
-    case QtFatalMsg: return "fatal";
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "error";
+    case QtFatalMsg:
+        return "fatal";
     }
     return "?";
 }
@@ -74,10 +83,11 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
             return;
         sink = s.sink;
     }
-    const QString line = QStringLiteral("%1 %2 [%3] %4")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")),
-                                  QLatin1String(label(type)),
-                                  QLatin1String(context.category ? context.category : "default"), mask(message));
+    const QString line =
+        QStringLiteral("%1 %2 [%3] %4")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")),
+                 QLatin1String(label(type)), QLatin1String(context.category ? context.category : "default"),
+                 mask(message));
     (sink ? sink : writeToStderr)(type, line);
 }
 
@@ -114,8 +124,9 @@ void setLevel(Level level) {
     QMutexLocker lock(&state().mutex);
     state().level = level;
     // Qt's own debug output stays quiet unless asked for; ours follows the level.
-    QLoggingCategory::setFilterRules(level == Level::Debug ? QStringLiteral("*.debug=false\norvane.*.debug=true")
-                                                           : QStringLiteral("*.debug=false"));
+    QLoggingCategory::setFilterRules(level == Level::Debug
+                                         ? QStringLiteral("*.debug=false\norvane.*.debug=true")
+                                         : QStringLiteral("*.debug=false"));
 }
 
 Level level() {

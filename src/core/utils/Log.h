@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QString>
-
 #include <functional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)

@@ -5,7 +5,9 @@
 #include <QUrl>
 
 namespace {
-bool isChinese(const QString& language) { return language.startsWith(u"zh"); }
+bool isChinese(const QString& language) {
+    return language.startsWith(u"zh");
+}
 } // namespace
 
 QString UrlUtils::termsOfServiceUrl(const QString& language) {
@@ -17,14 +19,18 @@ QString UrlUtils::privacyPolicyUrl(const QString& language) {
 }
 
 QString UrlUtils::autoRenewServiceUrl(const QString& language) {
-    return Settings::legalUrl() + (isChinese(language) ? "/AutoRenewServiceCN.html" : "/AutoRenewServiceEN.html");
+    return Settings::legalUrl() +
+           (isChinese(language) ? "/AutoRenewServiceCN.html" : "/AutoRenewServiceEN.html");
 }
 
 QString UrlUtils::legalUrl(int document, const QString& language) {
     switch (document) {
-    case 1: return termsOfServiceUrl(language);
-    case 2: return privacyPolicyUrl(language);
-    case 3: return autoRenewServiceUrl(language);
+    case 1:
+        return termsOfServiceUrl(language);
+    case 2:
+        return privacyPolicyUrl(language);
+    case 3:
+        return autoRenewServiceUrl(language);
     }
     return QString();
 }

@@ -24,4 +24,6 @@ int Version::compareTo(const Version& other) const {
     return 0;
 }
 
-QString Version::toString() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch); }
+QString Version::toString() const {
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch);
+}

@@ -1,17 +1,16 @@
 // Every backend call the client makes, answered by the real reference backend.
 #include "TestSupport.h"
-
-#include "api/ApiHostProvider.h"
 #include "api/ApiClient.h"
+#include "api/ApiHostProvider.h"
 #include "api/Requests.h"
-#include "service/UserController.h"
 #include "model/LoginInfo.h"
 #include "model/UserInfo.h"
 #include "platform/PackageInfo.h"
 #include "service/ServerConfig.h"
-#include "storage/StoredChoices.h"
+#include "service/UserController.h"
 #include "storage/DeviceId.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/ConfigCipher.h"
 
 #include <QNetworkAccessManager>
@@ -79,7 +78,8 @@ private slots:
 
         // bind the device account to an e-mail address, then sign in with it
         QCOMPARE(QCoro::waitFor(UserRequest::sendDeviceCode(Json{{"email", "neo@example.test"}})).code, 0);
-        const BaseResponse bound = QCoro::waitFor(UserRequest::bindAccount(emailBody("neo@example.test", "s3cret!")));
+        const BaseResponse bound =
+            QCoro::waitFor(UserRequest::bindAccount(emailBody("neo@example.test", "s3cret!")));
         QVERIFY2(bound.code == 0, qPrintable(bound.toString()));
         Json emailLogin = emailBody("neo@example.test", "s3cret!");
         emailLogin.erase("code");
@@ -97,7 +97,8 @@ private slots:
 
         // registration of another address
         QCoro::waitFor(UserRequest::sendDeviceCode(Json{{"email", "trinity@example.test"}}));
-        QCOMPARE(QCoro::waitFor(UserRequest::registerAccount(emailBody("trinity@example.test", "pw"))).code, 0);
+        QCOMPARE(QCoro::waitFor(UserRequest::registerAccount(emailBody("trinity@example.test", "pw"))).code,
+                 0);
 
         // logout ends the session
         QCOMPARE(QCoro::waitFor(UserRequest::logout(QCoro::waitFor(DeviceId::getDeviceId()))).code, 0);
@@ -143,9 +144,10 @@ private slots:
         const BaseResponse cfg = QCoro::waitFor(ProxyRequest::getConfigs(
             Json{{"is_from_cn", false}, {"platform", "macos"}, {"is_list_mode", false}}));
         QCOMPARE(cfg.code, 0);
-        const Json config = Json::parse(ConfigCipher::decryptAES(toQ(cfg.data["encrypted"].get<std::string>()),
-                                                               toQ(cfg.data["iv"].get<std::string>()))
-                                            .toStdString());
+        const Json config =
+            Json::parse(ConfigCipher::decryptAES(toQ(cfg.data["encrypted"].get<std::string>()),
+                                                 toQ(cfg.data["iv"].get<std::string>()))
+                            .toStdString());
         QVERIFY(config.contains("outbounds"));
         QCOMPARE(config["route"]["final"], Json("select"));
 
@@ -169,7 +171,8 @@ private slots:
 
         const QList<Product> products = QCoro::waitFor(loadProductData());
         QVERIFY(products.size() >= 2);
-        QVERIFY(std::any_of(products.begin(), products.end(), [](const Product& p) { return p.androidShow == "1"; }));
+        QVERIFY(std::any_of(products.begin(), products.end(),
+                            [](const Product& p) { return p.androidShow == "1"; }));
         const Product product = *std::find_if(products.begin(), products.end(),
                                               [](const Product& p) { return p.androidShow == "2"; });
 
@@ -181,14 +184,17 @@ private slots:
             pmIds << m.pmId;
         QCOMPARE(pmIds, (QStringList{"OWECHATPAY", "OALIPAY", "alipay_cn"}));
 
-        const BaseResponse passion = QCoro::waitFor(OrderRequest::createPassionOrder(orderCreationBody(*product.id, "ALIPAYPC")));
+        const BaseResponse passion =
+            QCoro::waitFor(OrderRequest::createPassionOrder(orderCreationBody(*product.id, "ALIPAYPC")));
         QCOMPARE(passion.code, 0);
-        const BaseResponse created = QCoro::waitFor(OrderRequest::createOrder(orderCreationBody(*product.id, "OALIPAY")));
+        const BaseResponse created =
+            QCoro::waitFor(OrderRequest::createOrder(orderCreationBody(*product.id, "OALIPAY")));
         QCOMPARE(created.code, 0);
         const QString payPage = toQ(created.data["order_str"].get<std::string>());
         QVERIFY(payPage.startsWith(backend.base() + "/pay/"));
 
-        Order order = Order::fromJson(QCoro::waitFor(OrderRequest::fetchOrderByID(created.data["order_id"])).data);
+        Order order =
+            Order::fromJson(QCoro::waitFor(OrderRequest::fetchOrderByID(created.data["order_id"])).data);
         QVERIFY(!order.isPaid());
         QCOMPARE(order.productId, product.id);
 
@@ -201,7 +207,8 @@ private slots:
 
         order = Order::fromJson(QCoro::waitFor(OrderRequest::fetchOrderByID(created.data["order_id"])).data);
         QVERIFY(order.isPaid());
-        QCOMPARE(UserInfo::fromJson(QCoro::waitFor(UserRequest::getUserInfo()).data).is_vip, std::optional(1));
+        QCOMPARE(UserInfo::fromJson(QCoro::waitFor(UserRequest::getUserInfo()).data).is_vip,
+                 std::optional(1));
     }
 
     void productListFailureIsEmpty() {

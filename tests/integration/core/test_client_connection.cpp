@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <csignal>
 #include <future>
 #include <sys/types.h>
@@ -44,7 +43,8 @@ public:
     explicit Client(const QString& apiBase) {
         QDir(m_home.path()).mkpath("runtime");
         QDir(m_home.path()).mkpath("macos");
-        QFile::setPermissions(m_home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_home.path() + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
         m_env.insert("XDG_DATA_HOME", m_home.path() + "/data");
@@ -188,7 +188,8 @@ private slots:
         QVERIFY(client.start());
         const auto [code, said] = client.ctl({"connect"});
         QCOMPARE(code, 1);
-        QVERIFY2(said.contains("Allow VPN permission in Settings.") && said.contains("status: Stopped"), qPrintable(said));
+        QVERIFY2(said.contains("Allow VPN permission in Settings.") && said.contains("status: Stopped"),
+                 qPrintable(said));
         QVERIFY(spinUntil([] { return ourCores().isEmpty(); }));
         // every change went to the refusing direct path or to the declined prompt: none was made
         QVERIFY(!client.proxyChanges().isEmpty());

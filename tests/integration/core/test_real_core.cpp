@@ -5,16 +5,16 @@
 #include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "model/LoginInfo.h"
-#include "service/TrafficMeter.h"
+#include "service/CoreConfig.h"
 #include "service/CoreControlClient.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
 #include "service/ServiceRegistry.h"
-#include "service/CoreConfig.h"
 #include "service/SingBoxRunner.h"
+#include "service/TrafficMeter.h"
 #include "service/UserController.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,6 @@
 // The user session against the real reference backend: the device signs itself in, keeps its
 // token in the credential store, enforces membership and recovers from forced sign-outs.
 #include "TestSupport.h"
-
 #include "api/ApiClient.h"
 #include "api/Requests.h"
 #include "service/AppServices.h"
@@ -10,23 +9,25 @@
 #include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 #include "utils/ConfigCipher.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <cstdio>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <cstdio>
 
 using namespace testsupport;
 
 namespace {
 
-int countLines(const QString& log, const QString& needle) { return int(log.count(needle)); }
+int countLines(const QString& log, const QString& needle) {
+    return int(log.count(needle));
+}
 
 QString fileText(const QString& path) {
     QFile f(path);
@@ -47,7 +48,9 @@ LoginInfo emailLogin(const QString& email, const QString& device) {
     return LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data);
 }
 
-UserController& session() { return Services::find<UserController>(); }
+UserController& session() {
+    return Services::find<UserController>();
+}
 
 } // namespace
 
@@ -167,9 +170,10 @@ private slots:
         QFETCH(bool, stops);
         CleanProfile profile;
         ScriptedServer server; // a member while connecting, then the row's answer
-        server.script({ScriptedServer::answer(200, "application/json", R"({"code":0,"data":{"id":"5","is_vip":1}})"),
-                       ScriptedServer::answer(200, "application/json",
-                                              R"({"code":0,"data":{"id":"5","is_vip":)" + isVip + "}}")});
+        server.script(
+            {ScriptedServer::answer(200, "application/json", R"({"code":0,"data":{"id":"5","is_vip":1}})"),
+             ScriptedServer::answer(200, "application/json",
+                                    R"({"code":0,"data":{"id":"5","is_vip":)" + isVip + "}}")});
         ApiClient::getInstance(server.base());
         QCoro::waitFor(Preferences::getInstance());
         LoginInfo stored;
@@ -177,13 +181,15 @@ private slots:
         stored.is_login_uid = true;
         QCoro::waitFor(StoredChoices::cacheLoginInfo(stored));
 
-        auto* user = QCoro::waitFor(Services::putAsync<UserController>([]() -> QCoro::Task<std::unique_ptr<UserController>> {
-            auto c = std::make_unique<UserController>();
-            co_await c->init();
-            co_return c;
-        }));
+        auto* user = QCoro::waitFor(
+            Services::putAsync<UserController>([]() -> QCoro::Task<std::unique_ptr<UserController>> {
+                auto c = std::make_unique<UserController>();
+                co_await c->init();
+                co_return c;
+            }));
         ConnectionController& connection = recordedConnection();
-        QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")), ConnectionController::Failure::None);
+        QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")),
+                 ConnectionController::Failure::None);
         runnerLog().calls.clear();
 
         QCoro::waitFor(user->getUserInfo(true));
@@ -212,7 +218,8 @@ private slots:
         reply->deleteLater();
 
         QCoro::waitFor(session().getUserInfo(true));
-        QVERIFY(spinUntil([&] { return session().hasUserInfo() && *session().userInfo().id != oldId; }, 10000));
+        QVERIFY(
+            spinUntil([&] { return session().hasUserInfo() && *session().userInfo().id != oldId; }, 10000));
         const QString newDevice = Preferences::getData<QString>(PrefKeys::deviceId, {});
         QVERIFY(!newDevice.isEmpty() && newDevice != oldDevice);
         QCOMPARE(Preferences::getData<QString>(PrefKeys::lan, {}), QString());
@@ -231,9 +238,11 @@ private slots:
         QCoro::waitFor(initAppService());
         QVERIFY(session().isEmailAccount());
         ConnectionController& connection = Services::find<ConnectionController>();
-        QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")), ConnectionController::Failure::None);
+        QCOMPARE(QCoro::waitFor(connection.switchTo("ALL-auto", "Auto")),
+                 ConnectionController::Failure::None);
         // what a crash would be repaired from survives the sign-out's wipe of the preferences
-        QCoro::waitFor(Preferences::setData(PrefKeys::systemProxyPointedService, QStringLiteral("{\"service\":\"Wi-Fi\"}")));
+        QCoro::waitFor(Preferences::setData(PrefKeys::systemProxyPointedService,
+                                            QStringLiteral("{\"service\":\"Wi-Fi\"}")));
         int tips = 0;
         connect(&session(), &UserController::signedOutElsewhere, [&] { ++tips; });
 
@@ -262,7 +271,8 @@ private slots:
         QCOMPARE(countLines(log1, "POST /api/v1/login") - logins0, 1);
         QVERIFY(runnerLog().calls.contains("stop"));
         QVERIFY(!connection.isConnected());
-        QCOMPARE(Preferences::getData<QString>(PrefKeys::systemProxyPointedService, {}), QStringLiteral("{\"service\":\"Wi-Fi\"}"));
+        QCOMPARE(Preferences::getData<QString>(PrefKeys::systemProxyPointedService, {}),
+                 QStringLiteral("{\"service\":\"Wi-Fi\"}"));
         QCOMPARE(tips, 1);
     }
 

@@ -1,13 +1,12 @@
 // The request pipeline against a server that misbehaves on demand: envelopes, failures,
 // time-outs, the host file, and exactly which headers go out in which order.
 #include "TestSupport.h"
-
-#include "api/ApiHostProvider.h"
 #include "api/ApiClient.h"
+#include "api/ApiHostProvider.h"
 #include "api/Requests.h"
 #include "service/LoadingOverlay.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,8 +20,12 @@ namespace {
 
 using Answer = std::optional<QByteArray>;
 
-Answer jsonAnswer(int status, const QByteArray& body) { return ScriptedServer::answer(status, "application/json", body); }
-Answer textAnswer(int status, const QByteArray& body) { return ScriptedServer::answer(status, "text/html", body); }
+Answer jsonAnswer(int status, const QByteArray& body) {
+    return ScriptedServer::answer(status, "application/json", body);
+}
+Answer textAnswer(int status, const QByteArray& body) {
+    return ScriptedServer::answer(status, "text/html", body);
+}
 
 // Header names of a raw request, in the order they were sent.
 QList<QByteArray> headerNames(const QByteArray& request) {
@@ -110,24 +113,28 @@ private slots:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("success") << "GET" << jsonAnswer(200, R"({"code":0,"message":"ok","data":1})") << 0 << "ok";
+        QTest::newRow("success") << "GET" << jsonAnswer(200, R"({"code":0,"message":"ok","data":1})") << 0
+                                 << "ok";
         QTest::newRow("no code is success") << "GET" << jsonAnswer(200, R"({"data":{}})") << 0 << "";
-        QTest::newRow("server refusal") << "POST" << jsonAnswer(200, R"({"code":1403,"message":"wrong password"})") << 1403
-                                        << "wrong password";
+        QTest::newRow("server refusal")
+            << "POST" << jsonAnswer(200, R"({"code":1403,"message":"wrong password"})") << 1403
+            << "wrong password";
         QTest::newRow("html with 200") << "GET" << textAnswer(200, "<html>hi</html>") << 99999 << "";
         QTest::newRow("json list") << "GET" << jsonAnswer(200, "[1,2]") << 99999 << "";
         QTest::newRow("wrong-typed code") << "GET" << jsonAnswer(200, R"({"code":"0"})") << 99999 << "";
         // A code must fit 32 bits; cut down to an int, 2^32 would read as 0, a success.
         QTest::newRow("code 2^32") << "GET" << jsonAnswer(200, R"({"code":4294967296})") << 99999 << "";
-        QTest::newRow("code just above int") << "GET" << jsonAnswer(200, R"({"code":2147483648})") << 99999 << "";
-        QTest::newRow("code just below int") << "GET" << jsonAnswer(200, R"({"code":-2147483649})") << 99999 << "";
+        QTest::newRow("code just above int")
+            << "GET" << jsonAnswer(200, R"({"code":2147483648})") << 99999 << "";
+        QTest::newRow("code just below int")
+            << "GET" << jsonAnswer(200, R"({"code":-2147483649})") << 99999 << "";
         QTest::newRow("code 1e20") << "GET" << jsonAnswer(200, R"({"code":1e20})") << 99999 << "";
-        QTest::newRow("largest int code") << "GET" << jsonAnswer(200, R"({"code":2147483647,"message":"m"})")
-                                          << 2147483647 << "m";
-        QTest::newRow("smallest int code") << "GET" << jsonAnswer(200, R"({"code":-2147483648,"message":"m"})")
-                                           << int(-2147483648LL) << "m";
-        QTest::newRow("502 text on post keeps text") << "POST" << textAnswer(502, "Bad gateway, try later") << 99999
-                                                      << "Bad gateway, try later";
+        QTest::newRow("largest int code")
+            << "GET" << jsonAnswer(200, R"({"code":2147483647,"message":"m"})") << 2147483647 << "m";
+        QTest::newRow("smallest int code")
+            << "GET" << jsonAnswer(200, R"({"code":-2147483648,"message":"m"})") << int(-2147483648LL) << "m";
+        QTest::newRow("502 text on post keeps text")
+            << "POST" << textAnswer(502, "Bad gateway, try later") << 99999 << "Bad gateway, try later";
         QTest::newRow("502 text on get") << "GET" << textAnswer(502, "Bad gateway") << 99999 << "";
         QTest::newRow("500 json on post") << "POST" << jsonAnswer(500, R"({"code":1})") << 99999 << "";
     }
@@ -141,7 +148,8 @@ private slots:
         server.script({answer});
         ApiClient& http = ApiClient::getInstance(server.base());
         QSignalSpy dismissed(&LoadingOverlay::instance(), &LoadingOverlay::dismissRequested);
-        const BaseResponse r = QCoro::waitFor(method == "GET" ? http.get("/x") : http.post("/x", Json{{"a", 1}}));
+        const BaseResponse r =
+            QCoro::waitFor(method == "GET" ? http.get("/x") : http.post("/x", Json{{"a", 1}}));
         QCOMPARE(r.code, code);
         QCOMPARE(r.messageText(), message);
         QVERIFY(dismissed.count() >= 1); // every answer or failure dismisses the overlay
@@ -167,7 +175,8 @@ private slots:
         t.start();
         const BaseResponse r = QCoro::waitFor(http.get("/slow"));
         QCOMPARE(r.code, 99999);
-        QVERIFY2(t.elapsed() >= ApiClient::kTimeoutMs - 100, qPrintable(QString::number(t.elapsed()) + r.messageText()));
+        QVERIFY2(t.elapsed() >= ApiClient::kTimeoutMs - 100,
+                 qPrintable(QString::number(t.elapsed()) + r.messageText()));
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(toasts[0][1].toString(), QStringLiteral("Network error, please try again"));
 
@@ -222,7 +231,8 @@ private slots:
         QCoro::waitFor(UserRequest::getUserInfo());
         const QByteArray later = server.requests().last();
         QCOMPARE(header(later, "Authorization"), QByteArray("tok-0123456789abcdef"));
-        QCOMPARE(header(later, "X-Device-Id"), Preferences::getData<QString>(PrefKeys::deviceId, {}).toUtf8());
+        QCOMPARE(header(later, "X-Device-Id"),
+                 Preferences::getData<QString>(PrefKeys::deviceId, {}).toUtf8());
         QCOMPARE(header(later, "Content-Language"), QByteArray("ru"));
         QCOMPARE(header(later, "Cookie"), QByteArray("i18n=ru; dark_mode=1"));
         QCOMPARE(header(later, "X-CLIENT-PLATFORM"), QByteArray("MacOS"));
@@ -234,8 +244,8 @@ private slots:
                                   "X-Device-Id", "Content-Language", "Cookie"}
                     .contains(name))
                 ours << name;
-        QCOMPARE(ours, (QList<QByteArray>{"X-CLIENT-PLATFORM", "Content-Type", "Authorization", "X-CLIENT-VERSION",
-                                          "X-Device-Id", "Content-Language", "Cookie"}));
+        QCOMPARE(ours, (QList<QByteArray>{"X-CLIENT-PLATFORM", "Content-Type", "Authorization",
+                                          "X-CLIENT-VERSION", "X-Device-Id", "Content-Language", "Cookie"}));
     }
 
     void requestLogsLeaveSecretsOut() {
@@ -257,7 +267,8 @@ private slots:
     void hostFileChoice_data() {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("fromFile");
-        QTest::newRow("trimmed https address") << textAnswer(200, "  https://api.example.test/api \n") << true;
+        QTest::newRow("trimmed https address")
+            << textAnswer(200, "  https://api.example.test/api \n") << true;
         QTest::newRow("loopback http") << textAnswer(200, "http://127.0.0.1:8080/api") << true;
         QTest::newRow("404") << textAnswer(404, "https://api.example.test/api") << false;
         QTest::newRow("blank") << textAnswer(200, " \n\t") << false;
@@ -280,8 +291,9 @@ private slots:
         // The host file never holds start-up for long: its time-out ends the wait (the margin
         // is for a busy machine, not for the network).
         QVERIFY(t.elapsed() < 10 * ApiHostProvider::kHostFileTimeoutMs);
-        const QString expected = fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
-                                          : QStringLiteral("https://default.example.test/api");
+        const QString expected =
+            fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
+                     : QStringLiteral("https://default.example.test/api");
         QCOMPARE(host, expected);
         QCOMPARE(ApiClient::getInstance().baseUrl(), expected);
         QVERIFY(log.contains("local host : " + expected));

@@ -1,6 +1,5 @@
 // Records, versions, dates and digests: the rules that decide how backend answers are read.
 #include "TestSupport.h"
-
 #include "api/BaseResponse.h"
 #include "model/LoginInfo.h"
 #include "model/RegionModel.h"
@@ -19,12 +18,18 @@ private slots:
     void versionParsing_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("parsed");
-        QTest::newRow("two parts") << "1.2" << "1.2.0";
-        QTest::newRow("build suffix") << "1.2.3+45" << "1.2.3";
-        QTest::newRow("non-number part") << "1.x.3" << "1.0.3";
-        QTest::newRow("four parts") << "2.0.1.7" << "2.0.1";
-        QTest::newRow("empty") << "" << "0.0.0";
-        QTest::newRow("garbage") << "v-beta" << "0.0.0";
+        QTest::newRow("two parts") << "1.2"
+                                   << "1.2.0";
+        QTest::newRow("build suffix") << "1.2.3+45"
+                                      << "1.2.3";
+        QTest::newRow("non-number part") << "1.x.3"
+                                         << "1.0.3";
+        QTest::newRow("four parts") << "2.0.1.7"
+                                    << "2.0.1";
+        QTest::newRow("empty") << ""
+                               << "0.0.0";
+        QTest::newRow("garbage") << "v-beta"
+                                 << "0.0.0";
     }
     void versionParsing() {
         QFETCH(QString, text);
@@ -33,7 +38,9 @@ private slots:
     }
 
     void versionOrdering() {
-        auto cmp = [](const char* a, const char* b) { return Version::parse(a).compareTo(Version::parse(b)); };
+        auto cmp = [](const char* a, const char* b) {
+            return Version::parse(a).compareTo(Version::parse(b));
+        };
         QVERIFY(cmp("1.10.0", "1.9.9") > 0);
         QVERIFY(cmp("2.0.9", "2.1.0") < 0);
         QCOMPARE(cmp("2.1.0", "2.1.0+7"), 0);
@@ -52,8 +59,10 @@ private slots:
     void md5Vectors_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-        QTest::newRow("password") << "password" << "5f4dcc3b5aa765d61d8327deb882cf99";
+        QTest::newRow("empty") << ""
+                               << "d41d8cd98f00b204e9800998ecf8427e";
+        QTest::newRow("password") << "password"
+                                  << "5f4dcc3b5aa765d61d8327deb882cf99";
         QTest::newRow("utf-8") << QStringLiteral("密码") << "a8105204604a0b11e916f3879aae3b0b";
     }
     void md5Vectors() {
@@ -87,8 +96,9 @@ private slots:
         QStringList keys;
         for (auto it = stored.begin(); it != stored.end(); ++it)
             keys << toQ(it.key());
-        QCOMPARE(keys, (QStringList{"id", "nickname", "account", "is_vip", "expiration_at", "status", "create_at",
-                                    "token", "is_login_uid", "device_count", "is_only_phone", "uuid"}));
+        QCOMPARE(keys,
+                 (QStringList{"id", "nickname", "account", "is_vip", "expiration_at", "status", "create_at",
+                              "token", "is_login_uid", "device_count", "is_only_phone", "uuid"}));
         const LoginInfo back = LoginInfo::fromJson(stored);
         QCOMPARE(back.username, QString()); // written as "nickname", read from "username"
         QVERIFY(!back.is_new);
@@ -100,8 +110,8 @@ private slots:
         const UserInfo empty;
         QVERIFY(!empty.isLoaded());
         QCOMPARE(empty.is_only_phone, 0);
-        const UserInfo u = UserInfo::fromJson(
-            Json::parse(R"({"id":"9","is_vip":null,"expiration_at":"2031-05-06T07:08:09+08:00","source":"cn"})"));
+        const UserInfo u = UserInfo::fromJson(Json::parse(
+            R"({"id":"9","is_vip":null,"expiration_at":"2031-05-06T07:08:09+08:00","source":"cn"})"));
         QVERIFY(u.isLoaded());
         QVERIFY(!u.is_vip.has_value());
         QCOMPARE(u.expiration_at->offsetFromUtc(), 8 * 3600);
@@ -110,10 +120,16 @@ private slots:
     }
 
     void shopRecordTypeRules() {
-        QVERIFY(Product::fromJson(Json::parse(R"({"id":"p","name":"Monthly","price":1800,"android_show":"2"})")).price == 1800);
-        QVERIFY_THROWS_EXCEPTION(std::exception, Product::fromJson(Json::parse(R"({"id":"p","original_price":"12"})")));
-        QVERIFY_THROWS_EXCEPTION(std::exception, PayMethods::listFromJson(Json::parse(R"([{"id":"1","name":"A"}])")));
-        QCOMPARE(PayMethods::listFromJson(Json::parse(R"([{"id":"1","name":"a","pmid":"X"},{"id":"2","name":"b","pmid":"Y"}])"))[1].pmId,
+        QVERIFY(
+            Product::fromJson(Json::parse(R"({"id":"p","name":"Monthly","price":1800,"android_show":"2"})"))
+                .price == 1800);
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 Product::fromJson(Json::parse(R"({"id":"p","original_price":"12"})")));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 PayMethods::listFromJson(Json::parse(R"([{"id":"1","name":"A"}])")));
+        QCOMPARE(PayMethods::listFromJson(
+                     Json::parse(R"([{"id":"1","name":"a","pmid":"X"},{"id":"2","name":"b","pmid":"Y"}])"))[1]
+                     .pmId,
                  QStringLiteral("Y"));
         QVERIFY(Order::fromJson(Json::parse(R"({"status":"PAID"})")).isPaid());
         QVERIFY(!Order::fromJson(Json::parse(R"({"status":"paid"})")).isPaid());

@@ -7,36 +7,30 @@
 #include <QImageReader>
 #include <QRawFont>
 #include <QtTest>
-
 #include <optional>
 
 namespace {
 
-QString imagePath(const QString &name)
-{
+QString imagePath(const QString& name) {
     return QStringLiteral(":/assets/images/") + name;
 }
 
-QImage loadImage(const QString &name)
-{
+QImage loadImage(const QString& name) {
     return QImage(imagePath(name)).convertToFormat(QImage::Format_ARGB32);
 }
 
 // Distance between two colours, ignoring alpha.
-int rgbDistance(QRgb a, QRgb b)
-{
+int rgbDistance(QRgb a, QRgb b) {
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
 }
 
 } // namespace
 
-class TestAssets : public QObject
-{
+class TestAssets : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyImageLoadsAtItsSize_data()
-    {
+    void everyImageLoadsAtItsSize_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QByteArray>("format");
@@ -59,8 +53,7 @@ private slots:
         QTest::newRow("about row") << "mine/about.png" << QSize(96, 96) << QByteArray("png");
     }
 
-    void everyImageLoadsAtItsSize()
-    {
+    void everyImageLoadsAtItsSize() {
         QFETCH(QString, name);
         QFETCH(QSize, size);
         QFETCH(QByteArray, format);
@@ -76,15 +69,13 @@ private slots:
 
     // These two are drawn in whatever colour the page asks for, so they must be one colour
     // whose shape lives only in the alpha channel.
-    void tintedGlyphsAreOneColourOnTransparency_data()
-    {
+    void tintedGlyphsAreOneColourOnTransparency_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("button started") << "start_btn.png";
         QTest::newRow("account button") << "mine/cusInfo.png";
     }
 
-    void tintedGlyphsAreOneColourOnTransparency()
-    {
+    void tintedGlyphsAreOneColourOnTransparency() {
         QFETCH(QString, name);
         const QImage image = loadImage(name);
         QVERIFY(!image.isNull());
@@ -118,8 +109,7 @@ private slots:
     }
 
     // The menu-bar icon keeps its colours and needs a transparent surround to sit in the bar.
-    void trayIconIsColouredOnTransparency()
-    {
+    void trayIconIsColouredOnTransparency() {
         const QImage image = loadImage(QStringLiteral("log.png"));
         QVERIFY(image.hasAlphaChannel());
         const int last = image.width() - 1;
@@ -137,16 +127,14 @@ private slots:
 
     // Pictures that the screens clip to a circle or a rounded rectangle must fill their square;
     // a transparent corner would show up as a dark notch inside the clip.
-    void clippedPicturesFillTheirSquare_data()
-    {
+    void clippedPicturesFillTheirSquare_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("app icon") << "icon.png";
         QTest::newRow("member avatar") << "vip/member.png";
         QTest::newRow("all regions") << "lan.jpg";
     }
 
-    void clippedPicturesFillTheirSquare()
-    {
+    void clippedPicturesFillTheirSquare() {
         QFETCH(QString, name);
         const QImage image = loadImage(name);
         for (int y = 0; y < image.height(); ++y)
@@ -157,8 +145,7 @@ private slots:
 
     // The globe sits in a round avatar of the accent colour: its own edge must be that colour,
     // or the square would show inside the circle.
-    void allRegionsMarkBlendsIntoTheAccentAvatar()
-    {
+    void allRegionsMarkBlendsIntoTheAccentAvatar() {
         const QImage image = loadImage(QStringLiteral("lan.jpg"));
         const QRgb accent = qRgb(0x49, 0xBB, 0xD3);
         const int last = image.width() - 1;
@@ -174,8 +161,7 @@ private slots:
 
     // Drawn over the page's gradient and animated layers: the backdrop must fade out before
     // its border, or its rectangle would show against them.
-    void homeBackdropFadesOutAtItsBorder()
-    {
+    void homeBackdropFadesOutAtItsBorder() {
         const QImage image = loadImage(QStringLiteral("home/home_bg.png"));
         const int right = image.width() - 1;
         const int bottom = image.height() - 1;
@@ -191,8 +177,7 @@ private slots:
         QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 0);
     }
 
-    void registeredFontsAreAvailable()
-    {
+    void registeredFontsAreAvailable() {
         Assets::registerFonts();
         Assets::registerFonts();
 

@@ -4,8 +4,6 @@
 // qtTrId() with the catalogue's text.
 #include "model/Regions.h"
 
-#include <QtTest>
-
 #include <QHash>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -14,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <QtTest>
 
 namespace {
 
@@ -23,18 +22,19 @@ struct Message {
     QString id;
     QString source;
     QString translation;
-    QString translationType;  // "unfinished", "obsolete", "vanished" or empty
+    QString translationType; // "unfinished", "obsolete", "vanished" or empty
     bool hasTranslation = false;
 };
 
 struct Catalogue {
-    QString language;  // the TS element's language attribute
+    QString language; // the TS element's language attribute
     QList<Message> messages;
     QString error;
 
     const Message* find(const QString& id) const {
         for (const Message& m : messages) {
-            if (m.id == id) return &m;
+            if (m.id == id)
+                return &m;
         }
         return nullptr;
     }
@@ -57,7 +57,8 @@ Catalogue readCatalogue(const QString& path) {
     QXmlStreamReader xml(&file);
     Message* current = nullptr;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
         const auto name = xml.name();
         if (name == QLatin1String("TS")) {
             cat.language = xml.attributes().value(QLatin1String("language")).toString();
@@ -82,7 +83,8 @@ Catalogue readCatalogue(const QString& path) {
 QSet<QString> placeholders(const QString& text) {
     static const QRegularExpression re(QStringLiteral("%L?(\\d+)"));
     QSet<QString> found;
-    for (auto it = re.globalMatch(text); it.hasNext();) found.insert(it.next().captured(1));
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured(1));
     return found;
 }
 
@@ -90,7 +92,7 @@ QString lreleasePath() {
     return QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");
 }
 
-}  // namespace
+} // namespace
 
 class CatalogueTest : public QObject {
     Q_OBJECT
@@ -101,7 +103,8 @@ class CatalogueTest : public QObject {
 
     static void addLanguageRows() {
         QTest::addColumn<QString>("lang");
-        for (const QString& lang : kLanguages) QTest::newRow(qPrintable(lang)) << lang;
+        for (const QString& lang : kLanguages)
+            QTest::newRow(qPrintable(lang)) << lang;
     }
 
 private slots:
@@ -136,9 +139,10 @@ private slots:
             for (qsizetype i = 0; i < en.messages.size(); ++i) {
                 const Message& mine = c.messages.at(i);
                 const Message& ref = en.messages.at(i);
-                QVERIFY2(mine.id == ref.id,
-                         qPrintable(QStringLiteral("%1 entry %2 is %3, English has %4")
-                                        .arg(lang).arg(i).arg(mine.id, ref.id)));
+                QVERIFY2(mine.id == ref.id, qPrintable(QStringLiteral("%1 entry %2 is %3, English has %4")
+                                                           .arg(lang)
+                                                           .arg(i)
+                                                           .arg(mine.id, ref.id)));
                 QVERIFY2(mine.source == ref.source,
                          qPrintable(QStringLiteral("%1 %2: source differs from English").arg(lang, ref.id)));
             }
@@ -154,7 +158,8 @@ private slots:
             QVERIFY2(m.translationType.isEmpty(),
                      qPrintable(where + ": translation marked " + m.translationType));
             QVERIFY2(!m.translation.trimmed().isEmpty(), qPrintable(where + ": empty translation"));
-            if (lang == u"en") QCOMPARE(m.translation, m.source);
+            if (lang == u"en")
+                QCOMPARE(m.translation, m.source);
         }
     }
 
@@ -182,10 +187,12 @@ private slots:
         };
 
         QHash<QString, QStringList> idsBySource;
-        for (const Message& m : cat("en").messages) idsBySource[m.source].append(m.id);
+        for (const Message& m : cat("en").messages)
+            idsBySource[m.source].append(m.id);
         QSet<QString> shared;
         for (auto it = idsBySource.cbegin(); it != idsBySource.cend(); ++it) {
-            if (it.value().size() > 1) shared.insert(it.key());
+            if (it.value().size() > 1)
+                shared.insert(it.key());
         }
         QCOMPARE(shared, (QSet<QString>{"Auto Connect", "All Devices", "Terms of Service"}));
 
@@ -272,9 +279,10 @@ private slots:
                 QVERIFY2(m, qPrintable(lang + ": no entry " + id + " for " + region.code));
                 QVERIFY2(m->hasTranslation && m->translationType.isEmpty() && !m->translation.isEmpty(),
                          qPrintable(lang + " " + id + ": not translated"));
-                QVERIFY2(m->translation == names->in(lang),
-                         qPrintable(QStringLiteral("%1 %2: the catalogue says \"%3\", the region table \"%4\"")
-                                        .arg(lang, id, m->translation, names->in(lang))));
+                QVERIFY2(
+                    m->translation == names->in(lang),
+                    qPrintable(QStringLiteral("%1 %2: the catalogue says \"%3\", the region table \"%4\"")
+                                   .arg(lang, id, m->translation, names->in(lang))));
             }
         }
         for (const Message& m : cat(lang).messages)

@@ -4,7 +4,6 @@
 
 #include <QSet>
 #include <QtTest>
-
 #include <algorithm>
 
 using regions::Order;
@@ -36,15 +35,33 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("found");      // by find(): any case, aliases
         QTest::addColumn<QString>("foundExact"); // by findExact()
-        QTest::newRow("code") << "HK" << "HK" << "HK";
-        QTest::newRow("lower case") << "hk" << "HK" << "";
-        QTest::newRow("alias") << "UK" << "GB" << "";
-        QTest::newRow("alias, lower case") << "idn" << "ID" << "";
-        QTest::newRow("sheet only") << "AUTO" << "AUTO" << "AUTO";
-        QTest::newRow("setting only") << "other" << "OTHER" << "";
-        QTest::newRow("unknown") << "XX" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("a tag is not a code") << "HK-auto" << "" << "";
+        QTest::newRow("code") << "HK"
+                              << "HK"
+                              << "HK";
+        QTest::newRow("lower case") << "hk"
+                                    << "HK"
+                                    << "";
+        QTest::newRow("alias") << "UK"
+                               << "GB"
+                               << "";
+        QTest::newRow("alias, lower case") << "idn"
+                                           << "ID"
+                                           << "";
+        QTest::newRow("sheet only") << "AUTO"
+                                    << "AUTO"
+                                    << "AUTO";
+        QTest::newRow("setting only") << "other"
+                                      << "OTHER"
+                                      << "";
+        QTest::newRow("unknown") << "XX"
+                                 << ""
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("a tag is not a code") << "HK-auto"
+                                             << ""
+                                             << "";
     }
     void lookups() {
         QFETCH(QString, code);
@@ -61,16 +78,19 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("sorted");
         // JP and SG come last among the node list's leading regions.
-        QTest::newRow("node list")
-            << Order::NodeList
-            << QStringList{"SG", "DE", "JP", "NZ", "AE", "TR", "FR", "GB", "CA", "US", "KR", "MY", "VN", "TW", "HK", "BR"}
-            << QStringList{"HK", "TW", "VN", "MY", "KR", "US", "CA", "GB", "FR", "TR", "AE", "NZ", "JP", "SG", "BR", "DE"};
-        QTest::newRow("node sheet")
-            << Order::NodeSheet << QStringList{"US", "AU", "KR", "DE", "VN", "TW", "JP", "SG", "HK", "AE"}
-            << QStringList{"HK", "SG", "JP", "TW", "VN", "KR", "AU", "AE", "DE", "US"};
+        QTest::newRow("node list") << Order::NodeList
+                                   << QStringList{"SG", "DE", "JP", "NZ", "AE", "TR", "FR", "GB",
+                                                  "CA", "US", "KR", "MY", "VN", "TW", "HK", "BR"}
+                                   << QStringList{"HK", "TW", "VN", "MY", "KR", "US", "CA", "GB",
+                                                  "FR", "TR", "AE", "NZ", "JP", "SG", "BR", "DE"};
+        QTest::newRow("node sheet") << Order::NodeSheet
+                                    << QStringList{"US", "AU", "KR", "DE", "VN", "TW", "JP", "SG", "HK", "AE"}
+                                    << QStringList{"HK", "SG", "JP", "TW", "VN",
+                                                   "KR", "AU", "AE", "DE", "US"};
         // Codes are taken as given: another case or an alias is just another, unranked code.
         QTest::newRow("node list, exact codes")
-            << Order::NodeList << QStringList{"hk", "UK", "GB", "AU", "ZZ"} << QStringList{"GB", "AU", "UK", "ZZ", "hk"};
+            << Order::NodeList << QStringList{"hk", "UK", "GB", "AU", "ZZ"}
+            << QStringList{"GB", "AU", "UK", "ZZ", "hk"};
         QTest::newRow("node sheet, exact codes")
             << Order::NodeSheet << QStringList{"sg", "MY", "AU", "HK"} << QStringList{"HK", "AU", "MY", "sg"};
     }
@@ -78,8 +98,9 @@ private slots:
         QFETCH(Order, order);
         QFETCH(QStringList, codes);
         QFETCH(QStringList, sorted);
-        std::stable_sort(codes.begin(), codes.end(),
-                         [order](const QString& a, const QString& b) { return regions::comesBefore(order, a, b); });
+        std::stable_sort(codes.begin(), codes.end(), [order](const QString& a, const QString& b) {
+            return regions::comesBefore(order, a, b);
+        });
         QCOMPARE(codes, sorted);
         // A strict order: no code comes before itself.
         for (const QString& code : sorted)

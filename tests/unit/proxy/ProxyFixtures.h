@@ -4,8 +4,8 @@
 // and the fake macOS tools' call log.
 
 #include "TestSupport.h"
-#include "api/ApiHostProvider.h"
 #include "api/ApiClient.h"
+#include "api/ApiHostProvider.h"
 #include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"

@@ -1,8 +1,8 @@
 // The control client against stand-in control interfaces: speed texts, the traffic stream,
 // the delay test and selector switching, and the statistics that follow the connection.
 #include "ProxyFixtures.h"
-#include "service/TrafficMeter.h"
 #include "service/CoreControlClient.h"
+#include "service/TrafficMeter.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -152,7 +152,8 @@ private slots:
         QVERIFY(request.contains("\r\nAuthorization: Bearer s3cret\r\n"));
         QCOMPARE(recordedConnection().delayMap().value("ALL-auto"), 14);
         QCOMPARE(recordedConnection().delayMap().value("JP-auto"), 7000);
-        QVERIFY(recordedConnection().delayMap().value("SG-auto") >= 20 && recordedConnection().delayMap().value("SG-auto") <= 60);
+        QVERIFY(recordedConnection().delayMap().value("SG-auto") >= 20 &&
+                recordedConnection().delayMap().value("SG-auto") <= 60);
         QVERIFY(spinUntil([&] { return events == 1; }));
         qunsetenv("ORVANE_DELAY_TEST_URL");
     }

@@ -3,10 +3,10 @@
 // rights, names that try to break out of the quoting, the crash record, and the core process
 // lifecycle with a stand-in core.
 #include "ProxyFixtures.h"
+#include "service/CoreConfig.h"
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
-#include "service/CoreConfig.h"
 #include "service/SingBoxRunner.h"
 #include "storage/Preferences.h"
 
@@ -133,7 +133,9 @@ private slots:
         QTest::addColumn<QString>("route");    // "" for the default (en0), "fail" for no route
         QTest::addColumn<QString>("services"); // "" for the default (Wi-Fi on en0)
         QTest::addColumn<QString>("service");
-        QTest::newRow("wi-fi") << "" << "" << "Wi-Fi";
+        QTest::newRow("wi-fi") << ""
+                               << ""
+                               << "Wi-Fi";
         QTest::newRow("rest of the header line")
             << routeOn("en7") << servicesListing({{"Wi-Fi", "en0"}, {"USB 10/100/1000 LAN", "en7"}})
             << "USB 10/100/1000 LAN";
@@ -142,9 +144,14 @@ private slots:
         QTest::newRow("device test is a substring test")
             << routeOn("en1") << servicesListing({{"Thunderbolt Ethernet", "en10"}, {"Wi-Fi", "en1"}})
             << "Thunderbolt Ethernet";
-        QTest::newRow("no interface line") << "   route to: default\ndestination: default\n" << "" << "Wi-Fi";
-        QTest::newRow("no default route") << "fail" << "" << "Wi-Fi";
-        QTest::newRow("interface without service") << routeOn("utun4") << "" << "Wi-Fi";
+        QTest::newRow("no interface line") << "   route to: default\ndestination: default\n"
+                                           << ""
+                                           << "Wi-Fi";
+        QTest::newRow("no default route") << "fail"
+                                          << ""
+                                          << "Wi-Fi";
+        QTest::newRow("interface without service") << routeOn("utun4") << ""
+                                                   << "Wi-Fi";
     }
 
     void activeServiceDetection() {
@@ -318,7 +325,8 @@ private slots:
         QVERIFY(Preferences::getData<QString>(PrefKeys::coreProcess, {}).contains(QString::number(pid)));
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        QCOMPARE(QFileInfo(runner.workingDir).permissions() & others, QFileDevice::Permissions()); // user-only
+        QCOMPARE(QFileInfo(runner.workingDir).permissions() & others,
+                 QFileDevice::Permissions()); // user-only
 
         const QString configPath = runner.workingDir + "/config.json";
         QCOMPARE(world.coreRuns().size(), 1);
@@ -345,7 +353,8 @@ private slots:
     // A core that dies on its configuration fails the start before the proxy is touched.
     void coreDyingDuringStartFailsTheStart() {
         CoreWorld world;
-        world.control.respond([](const QByteArray&) { return std::optional<QByteArray>(); }); // nobody answers
+        world.control.respond(
+            [](const QByteArray&) { return std::optional<QByteArray>(); }); // nobody answers
         qputenv("FAKE_CORE_SECONDS", "0");
         qputenv("FAKE_CORE_EXIT", "1");
         auto runner = readyRunner();
@@ -383,7 +392,8 @@ private slots:
         QTest::addColumn<bool>("withConfiguration");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<CoreRunner::StartResult>("result");
-        QTest::newRow("no configuration") << false << "当前没有节点" << CoreRunner::StartResult::NoConfiguration;
+        QTest::newRow("no configuration")
+            << false << "当前没有节点" << CoreRunner::StartResult::NoConfiguration;
         QTest::newRow("no executable") << true << "找不到核心组件" << CoreRunner::StartResult::CoreMissing;
     }
 
@@ -431,11 +441,13 @@ private slots:
         QVERIFY(leftover.waitForStarted());
         Json record = Json::object();
         record["pid"] = leftover.processId();
-        record["executable"] = (recordNamesIt ? ourDir.path() + "/libcore" : QStringLiteral("/usr/bin/other")).toStdString();
+        record["executable"] =
+            (recordNamesIt ? ourDir.path() + "/libcore" : QStringLiteral("/usr/bin/other")).toStdString();
         QCoro::waitFor(Preferences::setData(PrefKeys::coreProcess, QString::fromStdString(record.dump())));
 
         readyRunner(); // start-up
-        QCOMPARE(leftover.state() == QProcess::NotRunning || leftover.waitForFinished(ended ? 10000 : 300), ended);
+        QCOMPARE(leftover.state() == QProcess::NotRunning || leftover.waitForFinished(ended ? 10000 : 300),
+                 ended);
         QCOMPARE(Preferences::getData<QString>(PrefKeys::coreProcess, {}), QString());
         SingBoxRunner::setApplicationDirForTests({});
         leftover.kill();
@@ -454,7 +466,8 @@ private slots:
 
         world.file("route.txt", routeOn("en7"));
         QCoro::waitFor(runner->followNetworkChange());
-        QCOMPARE(proxyChanges(world.dir()).mid(3), clearCalls("direct", "Wi-Fi") + setCalls("direct", "USB LAN"));
+        QCOMPARE(proxyChanges(world.dir()).mid(3),
+                 clearCalls("direct", "Wi-Fi") + setCalls("direct", "USB LAN"));
         QVERIFY(pointedRecord().contains("\"service\":\"USB LAN\""));
     }
 };

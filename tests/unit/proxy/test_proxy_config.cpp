@@ -1,11 +1,11 @@
 // The configuration pipeline and the node list: decryption, preparation, the selector's
 // members, their order, and the controller against a backend stand-in.
 #include "ProxyFixtures.h"
+#include "model/CountryHelper.h"
 #include "model/ProxyNode.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
 #include "storage/Preferences.h"
-#include "model/CountryHelper.h"
 #include "utils/ConfigCipher.h"
 
 #include <QSignalSpy>
@@ -243,13 +243,11 @@ private slots:
         Json tags = Json::array();
         for (const QString& m : members)
             tags.push_back(m.toStdString());
-        QCOMPARE(NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(tags)),
-                 sorted);
+        QCOMPARE(NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(tags)), sorted);
     }
 
     void nodesCarryPositionChineseTitleAndCode() {
-        const QList<ProxyNode> nodes =
-            NodeCatalog::nodesFor({"HK-auto", "JP-auto", "SG-auto", "XX-01"});
+        const QList<ProxyNode> nodes = NodeCatalog::nodesFor({"HK-auto", "JP-auto", "SG-auto", "XX-01"});
         QCOMPARE(nodes.size(), 4);
         const QStringList titles = {"中国香港", "日本", "新加坡", "XX"};
         for (int i = 0; i < 4; ++i) {

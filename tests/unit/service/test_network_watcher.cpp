@@ -1,6 +1,5 @@
 // Network watching, and the overlay start-up sets up.
 #include "TestSupport.h"
-
 #include "service/AppServices.h"
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"

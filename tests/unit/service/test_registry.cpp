@@ -1,6 +1,5 @@
 // The service registry.
 #include "TestSupport.h"
-
 #include "service/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
@@ -29,7 +28,10 @@ class RegistryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Services::clear(); Counter::built = Counter::inits = 0; }
+    void init() {
+        Services::clear();
+        Counter::built = Counter::inits = 0;
+    }
     void cleanup() { Services::clear(); }
 
     void eagerRegistrationRunsHookOnce() {
@@ -80,7 +82,6 @@ private slots:
         QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
         QVERIFY(child.readAllStandardError().contains("not registered"));
     }
-
 };
 
 int main(int argc, char* argv[]) {

@@ -2,11 +2,10 @@
 // The credential store is the real one: the test command runs us inside a private session
 // bus with an unlocked keyring.
 #include "TestSupport.h"
-
-#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
 #include "storage/DeviceId.h"
 #include "storage/Preferences.h"
+#include "storage/StoredChoices.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -29,8 +28,13 @@ QString fileText(const QString& path) {
 int probe() {
     QCoro::waitFor(Preferences::getInstance());
     QTextStream out(stdout);
-    out << "bool=" << (Preferences::getData<bool>(PrefKeys::welcomeDialogShown, false) ? "true" : "false") << "\n";
-    out << "optbool=" << (Preferences::getData<std::optional<bool>>(PrefKeys::hasRated, std::nullopt).value_or(true) ? "true" : "false") << "\n";
+    out << "bool=" << (Preferences::getData<bool>(PrefKeys::welcomeDialogShown, false) ? "true" : "false")
+        << "\n";
+    out << "optbool="
+        << (Preferences::getData<std::optional<bool>>(PrefKeys::hasRated, std::nullopt).value_or(true)
+                ? "true"
+                : "false")
+        << "\n";
     out << "int=" << Preferences::getData<int>(PrefKeys::userConsentAccepted, 0) << "\n";
     out << "first=" << (StoredChoices::loadIsFirstSelectedRegion() ? "true" : "false") << "\n";
     out << "region=" << StoredChoices::loadSelectedRegion() << "\n";
@@ -110,9 +114,12 @@ private slots:
     void everyCallGivesUpAndTheTokenLivesInMemory_data() {
         QTest::addColumn<QString>("firstCall");
         QTest::addColumn<QString>("lateAnswer");
-        QTest::newRow("read first") << "read" << "answered late (reading";
-        QTest::newRow("write first") << "write" << "answered late (storing";
-        QTest::newRow("delete first") << "delete" << "answered late (deleting";
+        QTest::newRow("read first") << "read"
+                                    << "answered late (reading";
+        QTest::newRow("write first") << "write"
+                                     << "answered late (storing";
+        QTest::newRow("delete first") << "delete"
+                                      << "answered late (deleting";
     }
 
     void everyCallGivesUpAndTheTokenLivesInMemory() {
@@ -311,8 +318,9 @@ private slots:
 
     void tokenLeftInPreferencesMovesToCredentialStore() {
         CleanProfile profile;
-        QCoro::waitFor(Preferences::setData(PrefKeys::tokenInfo,
-                                       QStringLiteral(R"({"id":"7","account":"a@b.c","token":"legacy-token-123456"})")));
+        QCoro::waitFor(Preferences::setData(
+            PrefKeys::tokenInfo,
+            QStringLiteral(R"({"id":"7","account":"a@b.c","token":"legacy-token-123456"})")));
         const LoginInfo login = QCoro::waitFor(StoredChoices::getLoginInfo());
         QCOMPARE(login.token, QStringLiteral("legacy-token-123456"));
         QVERIFY(!fileText(profile.preferenceFile()).contains("legacy-token-123456"));

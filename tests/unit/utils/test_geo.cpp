@@ -1,19 +1,20 @@
 // Country detection and the once-made region decision.
 #include "TestSupport.h"
-
+#include "service/GeoDetector.h"
 #include "service/NetworkWatcher.h"
 #include "service/ServiceRegistry.h"
 #include "service/UserController.h"
-#include "storage/StoredChoices.h"
 #include "storage/Preferences.h"
-#include "service/GeoDetector.h"
+#include "storage/StoredChoices.h"
 
 using namespace testsupport;
 
 namespace {
 
 using Answer = std::optional<QByteArray>;
-Answer trace(const QByteArray& body) { return ScriptedServer::answer(200, "text/plain", body); }
+Answer trace(const QByteArray& body) {
+    return ScriptedServer::answer(200, "text/plain", body);
+}
 
 } // namespace
 
@@ -27,15 +28,24 @@ private slots:
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("isp");
         QTest::addColumn<bool>("cached");
-        QTest::newRow("ip and loc") << trace("fl=1\nip=203.0.113.7\nts=1.5\nloc=JP\nwarp=off\n") << "203.0.113.7"
-                                    << "JP" << "Cloudflare" << true;
-        QTest::newRow("no ip line") << trace("loc=SG\n") << "127.0.0.1" << "SG" << "Cloudflare" << true;
+        QTest::newRow("ip and loc") << trace("fl=1\nip=203.0.113.7\nts=1.5\nloc=JP\nwarp=off\n")
+                                    << "203.0.113.7"
+                                    << "JP"
+                                    << "Cloudflare" << true;
+        QTest::newRow("no ip line") << trace("loc=SG\n") << "127.0.0.1"
+                                    << "SG"
+                                    << "Cloudflare" << true;
         QTest::newRow("later line wins, odd lines skipped")
-            << trace("loc=US\nloc=DE\nweird=a=b\nnoequals\n") << "127.0.0.1" << "DE" << "Cloudflare" << true;
-        QTest::newRow("empty loc is invalid") << trace("ip=1.2.3.4\nloc=\n") << "127.0.0.1" << "CN" << "FallBack"
-                                              << false;
-        QTest::newRow("unreachable") << Answer(ScriptedServer::answer(503, "text/plain", "down")) << "127.0.0.1"
-                                     << "CN" << "FallBack" << false;
+            << trace("loc=US\nloc=DE\nweird=a=b\nnoequals\n") << "127.0.0.1"
+            << "DE"
+            << "Cloudflare" << true;
+        QTest::newRow("empty loc is invalid") << trace("ip=1.2.3.4\nloc=\n") << "127.0.0.1"
+                                              << "CN"
+                                              << "FallBack" << false;
+        QTest::newRow("unreachable") << Answer(ScriptedServer::answer(503, "text/plain", "down"))
+                                     << "127.0.0.1"
+                                     << "CN"
+                                     << "FallBack" << false;
     }
     void traceParsingAndCaching() {
         QFETCH(Answer, answer);
@@ -53,7 +63,9 @@ private slots:
         QCOMPARE(info.ip, ip);
         QCOMPARE(info.countryCode, country);
         QCOMPARE(info.isp, isp);
-        QCOMPARE(Preferences::getData<std::optional<QString>>(PrefKeys::cachedGeoInfo, std::nullopt).has_value(), cached);
+        QCOMPARE(
+            Preferences::getData<std::optional<QString>>(PrefKeys::cachedGeoInfo, std::nullopt).has_value(),
+            cached);
         if (cached) {
             QCOMPARE(QCoro::waitFor(GeoDetector::detect()).countryCode, country);
             QCOMPARE(server.requests().size(), 1); // answered from the cache
@@ -99,7 +111,8 @@ private slots:
 
         QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), inChina);
         QVERIFY(spinUntil([] { return !StoredChoices::loadIsFirstSelectedRegion(); }));
-        QCOMPARE(StoredChoices::loadSelectedRegion(), inChina ? QStringLiteral("CN") : QStringLiteral("OTHER"));
+        QCOMPARE(StoredChoices::loadSelectedRegion(),
+                 inChina ? QStringLiteral("CN") : QStringLiteral("OTHER"));
 
         // a later change of network or account does not move the decision; the setting does
         server.script({trace(inChina ? "loc=US\n" : "loc=CN\n")});

@@ -1,8 +1,7 @@
 // Settings come from the build, the environment overrides them; the log never shows secrets.
 #include "TestSupport.h"
-
-#include "storage/StoredChoices.h"
 #include "storage/CredentialStore.h"
+#include "storage/StoredChoices.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
