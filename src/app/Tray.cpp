@@ -58,7 +58,7 @@ QCoro::Task<> AppTray::initSystemTray(std::shared_ptr<QTranslator> catalogue) {
         m_icon->show();
         qCInfo(lcUi) << "system tray ready";
     } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << "系统托盘初始化失败: " << e.what();
+        qCWarning(lcUi).noquote() << "the tray could not be set up: " << e.what();
     }
 }
 
@@ -101,7 +101,7 @@ void AppTray::hideApp() {
 void AppTray::copyTerminalProxySettings() {
     const QString text = terminalProxySettings();
     QGuiApplication::clipboard()->setText(text);
-    qCInfo(lcUi).noquote() << "已复制终端代理设置:\n" + text;
+    qCInfo(lcUi).noquote() << "terminal proxy settings copied:\n" + text;
     LoadingOverlay::instance().toast(
         LoadingOverlay::Kind::Success,
         AppLocalizations::text(m_catalogue.get(), "header_copied", QStringLiteral("复制成功")));

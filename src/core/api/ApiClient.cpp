@@ -116,11 +116,11 @@ QCoro::Task<BaseResponse> ApiClient::send(QByteArray method, QString path, std::
     m_interceptor.onError(failure);
 
     if (method == "GET") {
-        qCDebug(lcApi).noquote() << "get请求发生错误：" + path + " " + failure;
+        qCDebug(lcApi).noquote() << "GET failed: " + path + " " + failure;
         co_return BaseResponse::failure();
     }
     const bool textBody = answer.answered && !answer.contentType.contains(u"json", Qt::CaseInsensitive);
-    qCDebug(lcApi).noquote() << "post请求发生错误：" + failure + " message: " +
+    qCDebug(lcApi).noquote() << "POST failed: " + failure + " message: " +
                                     (answer.answered ? QString::fromUtf8(answer.body) : QString()) +
                                     ", msg: " + failure;
     // A failed post that came with a text body (a proxy's error page, a plain message) keeps it.

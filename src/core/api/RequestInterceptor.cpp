@@ -74,7 +74,7 @@ BaseResponse RequestInterceptor::onResponse(const http::Exchange& answer, const 
                           : Json(answer.body.toStdString());
     BaseResponse response = BaseResponse::fromJson(body);
     if (response.code == 1507) {
-        qCDebug(lcApi).noquote() << "登录设备超出指定数量，强制下线: " + response.toString();
+        qCDebug(lcApi).noquote() << "too many devices on this account, signed out: " + response.toString();
         if (m_session.forcedSignOut)
             m_session.forcedSignOut(requestToken);
     }
@@ -83,7 +83,7 @@ BaseResponse RequestInterceptor::onResponse(const http::Exchange& answer, const 
 
 void RequestInterceptor::onError(const QString& failure) {
     dismissOverlay();
-    qCDebug(lcApi).noquote() << "请求异常: " + failure;
+    qCDebug(lcApi).noquote() << "request failed: " + failure;
     if (failure.contains(u"time out") && context().showError)
         context().showError(QStringLiteral("Network error, please try again"));
 }
