@@ -78,7 +78,7 @@ QCoro::Task<> initAppService() {
     Services::put(
         std::make_unique<ConnectionController>(CoreRunner::create(), Services::find<UserController>()));
     co_await registerAfterInit<NetworkWatcher>();
-    Services::put(std::make_unique<NodeCatalog>()); // starts a configuration fetch
+    Services::put(std::make_unique<NodeCatalog>()).prefetch(); // not awaited
     Services::put(std::make_unique<TrafficMeter>());
     Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
     Services::lazyPut<AppNotificationController>(

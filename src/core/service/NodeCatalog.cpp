@@ -38,7 +38,9 @@ QString requiredText(const Json& data, const char* key) {
 
 } // namespace
 
-NodeCatalog::NodeCatalog() {
+NodeCatalog::NodeCatalog() = default;
+
+void NodeCatalog::prefetch() {
     // The background fetch warms the cache; its failures are only worth a log line here.
     [](NodeCatalog* self) -> QCoro::Task<> {
         try {

@@ -17,9 +17,10 @@
 class NodeCatalog : public QObject {
     Q_OBJECT
 public:
-    // Starts one configuration fetch in the background; NetworkWatcher (the country decision)
-    // must be registered first.
     NodeCatalog();
+    // Starts one configuration fetch in the background, so that the first connect finds the
+    // configuration cached. Start-up calls it once the session is registered.
+    void prefetch();
 
     QList<ProxyNode> proxyList;
 

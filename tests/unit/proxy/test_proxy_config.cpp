@@ -321,6 +321,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        controller.prefetch();
         QString result = QStringLiteral("untouched");
         const auto error = QCoro::waitFor(
             caught([&]() -> QCoro::Task<> { result = co_await controller.fetchConfiguration(); }()));
@@ -337,6 +338,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        controller.prefetch();
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
         QCoro::waitFor(StoredChoices::setCurrentConfig(
             false, QString::fromUtf8(sampleConfig(
@@ -362,6 +364,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        controller.prefetch();
         QCoro::waitFor(StoredChoices::setCurrentConfig(
             false, R"({"outbounds":[{"type":"selector","tag":"proxy","outbounds":["HK-auto"]}]})"));
         LogCapture log;
@@ -380,6 +383,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        controller.prefetch();
         ToastSpy toasts;
         QVERIFY(QCoro::waitFor(controller.nodes()).isEmpty());
         QCOMPARE(toasts.texts(), QStringList{"Start Failed, Try Again"});
@@ -393,6 +397,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        controller.prefetch();
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
         ToastSpy toasts;
         QVERIFY(QCoro::waitFor(controller.nodes()).isEmpty());
