@@ -2,8 +2,6 @@
 // start-up and stops cleanly on a signal.
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <csignal>
 
@@ -15,6 +13,7 @@ class AppSmokeTest : public QObject {
 private slots:
     void startsWindowFirstAndStopsCleanly() {
         CleanProfile profile;
+        profile.useOwnRuntimeDir();
         QProcess app;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("ORVANE_LOG", "debug");
@@ -23,11 +22,6 @@ private slots:
         env.insert("ORVANE_API_BASE", "http://127.0.0.1:9/api");
         env.insert("ORVANE_HOST_FILE_URL", "http://127.0.0.1:9/host_bl.txt");
         env.insert("ORVANE_TRACE_URL", "http://127.0.0.1:9/cdn-cgi/trace");
-        // a runtime folder of its own: a client already running elsewhere would be asked to
-        // show its window instead
-        env.insert("XDG_RUNTIME_DIR", profile.dataDir());
-        QDir().mkpath(profile.dataDir());
-        QFile::setPermissions(profile.dataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
         QByteArray out;

@@ -11,7 +11,9 @@
 #include "utils/Log.h"
 
 #include <QCoro/QCoroTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -52,6 +54,14 @@ QString CleanProfile::dataDir() const {
 }
 QString CleanProfile::preferenceFile() const {
     return configDir() + "/Orvane/Orvane.conf";
+}
+
+QString CleanProfile::useOwnRuntimeDir() const {
+    const QString dir = dataDir() + "/run";
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
+    return dir;
 }
 
 LogCapture::LogCapture() : m_lines(std::make_shared<QStringList>()) {

@@ -24,6 +24,9 @@ public:
     QString configDir() const;
     QString dataDir() const;
     QString preferenceFile() const;
+    // A runtime folder of this profile's own (0700) for this process and the clients it starts:
+    // a client already running elsewhere would otherwise own the terminal-control socket.
+    QString useOwnRuntimeDir() const;
 
 private:
     QTemporaryDir m_dir;

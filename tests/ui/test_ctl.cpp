@@ -46,13 +46,6 @@ QPair<int, QString> ctl(const QStringList& args) {
 }
 
 // The socket's folder, private to the user as a real runtime folder is.
-void useRuntimeDir(const CleanProfile& profile) {
-    const QString dir = profile.dataDir() + "/run";
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
-}
-
 // Leaves a socket file behind that nobody listens on.
 bool leaveDeadSocket(const QString& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -71,7 +64,7 @@ struct ControlledClient {
     MemberBackend backend;
     ControlServer server;
     ControlledClient() {
-        useRuntimeDir(profile);
+        profile.useOwnRuntimeDir();
         UiHarness::startServices();
     }
     void signIn() {
@@ -140,7 +133,7 @@ class CtlTest : public QObject {
 private slots:
     void commandsRunTheButtonPaths() {
         CleanProfile profile;
-        useRuntimeDir(profile);
+        profile.useOwnRuntimeDir();
         MemberBackend backend;
         UiHarness::startServices();
         ControlServer server;
@@ -287,7 +280,7 @@ private slots:
 
     void secondLaunchShowsTheRunningClient() {
         CleanProfile profile;
-        useRuntimeDir(profile);
+        profile.useOwnRuntimeDir();
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("ORVANE_LOG", "debug");
         env.insert("ORVANE_START_HIDDEN", "1");
@@ -318,7 +311,7 @@ private slots:
 
     void clientWithoutRunningClientSaysSo() {
         CleanProfile profile;
-        useRuntimeDir(profile);
+        profile.useOwnRuntimeDir();
         auto [code, out] = ctl({"status"});
         QCOMPARE(code, 3);
         QVERIFY(out.contains("Orvane is not running"));
