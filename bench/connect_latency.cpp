@@ -8,11 +8,11 @@
 #include "service/CoreControlClient.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "service/SingBoxRunner.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Json.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -114,13 +114,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the reference backend did not start\n");
         return 1;
     }
-    ApiClient::getInstance(base + "/api");
+    ApiClient::instance().setBaseUrl(base + "/api");
     QCoro::waitFor(Preferences::getInstance());
     QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
     const Json login = {
         {"account", "bench-device"}, {"account_key", "bench-device"}, {"account_type", "APPLE_UID"}};
     const QString token = LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data).token;
-    ApiClient::getInstance().interceptor().setSession({[token] { return token; }, {}});
+    ApiClient::instance().interceptor().setSession({[token] { return token; }, {}});
 
     Services::put(std::make_unique<NetworkWatcher>());
     Services::put(std::make_unique<NodeCatalog>());

@@ -5,10 +5,10 @@
 #include "service/ConnectionMessages.h"
 #include "service/CoreControlClient.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "service/TrafficMeter.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>

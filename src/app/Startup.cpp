@@ -6,12 +6,12 @@
 #include "Tray.h"
 #include "service/AppServices.h"
 #include "service/ConnectionController.h"
-#include "service/ServiceRegistry.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QCursor>

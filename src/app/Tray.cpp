@@ -2,9 +2,9 @@
 
 #include "Startup.h"
 #include "service/LoadingOverlay.h"
-#include "service/ServiceRegistry.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

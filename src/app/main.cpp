@@ -1,8 +1,8 @@
 #include "Renderer.h"
 #include "Startup.h"
 #include "Tray.h"
-#include "service/ServiceRegistry.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>

@@ -2,9 +2,9 @@
 
 #include "service/ConnectionMessages.h"
 #include "service/LoadingOverlay.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QQmlEngine>
 

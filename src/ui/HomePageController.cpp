@@ -5,13 +5,13 @@
 #include "service/ConnectionController.h"
 #include "service/CoreControlClient.h"
 #include "service/ServerConfig.h"
-#include "service/ServiceRegistry.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <chrono>

@@ -5,12 +5,12 @@
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QQmlEngine>

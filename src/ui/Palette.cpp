@@ -1,7 +1,7 @@
 #include "Palette.h"
 
-#include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -4,11 +4,11 @@
 #include "api/ApiHostProvider.h"
 #include "service/AppServices.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/CredentialStore.h"
 #include "storage/Preferences.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -24,8 +24,6 @@ namespace testsupport {
 CleanProfile::CleanProfile() {
     connectRequestPipeline(); // as start-up does
     Services::clear();
-    ApiClient::resetForTests();
-    ApiHostProvider::resetForTests();
     Preferences::closeForTests();
     CredentialStore::resetForTests();
     qputenv("XDG_CONFIG_HOME", configDir().toUtf8());
@@ -40,10 +38,14 @@ CleanProfile::CleanProfile() {
 
 CleanProfile::~CleanProfile() {
     Services::clear();
-    ApiClient::resetForTests();
-    ApiHostProvider::resetForTests();
     Preferences::closeForTests();
     CredentialStore::resetForTests();
+}
+
+ApiClient& apiClientAt(const QString& base) {
+    ApiClient& client = ApiClient::instance();
+    client.setBaseUrl(base);
+    return client;
 }
 
 QString CleanProfile::configDir() const {
@@ -115,9 +117,7 @@ void Backend::useForClient() const {
     qputenv("ORVANE_API_BASE", apiBase().toUtf8());
     qputenv("ORVANE_HOST_FILE_URL", (m_base + "/host_bl.txt").toUtf8());
     qputenv("ORVANE_TRACE_URL", (m_base + "/cdn-cgi/trace").toUtf8());
-    ApiClient::resetForTests();
-    ApiHostProvider::resetForTests();
-    ApiClient::getInstance(apiBase());
+    ApiClient::instance().setBaseUrl(apiBase());
 }
 
 struct ScriptedServer::Impl {

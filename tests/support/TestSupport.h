@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class ApiClient;
+
 namespace testsupport {
 
 // A clean user profile for one test case: private preference, data and cache folders,
@@ -31,6 +33,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The API client of this process, pointed at `base`.
+ApiClient& apiClientAt(const QString& base);
 
 // Collects every finished log line (as written, after masking) while it lives.
 class LogCapture {

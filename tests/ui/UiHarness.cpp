@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "service/AppServices.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "utils/AppLocalizations.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QDir>
 #include <QQuickItem>

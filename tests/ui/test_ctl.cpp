@@ -3,10 +3,10 @@
 #include "TestSupport.h"
 #include "UiHarness.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QApplication>
 #include <QFileInfo>

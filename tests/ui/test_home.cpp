@@ -8,12 +8,12 @@
 #include "service/ConnectionController.h"
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QApplication>
 #include <QSignalSpy>

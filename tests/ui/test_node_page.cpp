@@ -12,13 +12,13 @@
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -87,7 +87,7 @@ struct PageWorld {
         CoreRunner::setFactory([] { return std::make_unique<ScriptedRunner>(); });
         backend.script({json(R"({"code":500,"message":"refused in tests"})")});
         control.script({json(delays)});
-        ApiClient::getInstance(backend.base());
+        apiClientAt(backend.base());
         CoreControlClient::setBaseUrlForTests(control.base());
 
         QCoro::waitFor(Preferences::getInstance());

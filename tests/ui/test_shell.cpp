@@ -8,11 +8,11 @@
 #include "UiHarness.h"
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,6 +3,7 @@
 #include "utils/ClientPlatform.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -11,11 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-std::unique_ptr<ApiClient>& slot() {
-    static std::unique_ptr<ApiClient> instance;
-    return instance;
-}
 
 bool isSuccess(int status) {
     return status >= 200 && status <= 299;
@@ -76,16 +72,8 @@ ApiClient::ApiClient() : m_baseUrl(Settings::apiBase()) {
     makeDirect(m_nam);
 }
 
-ApiClient& ApiClient::getInstance(const QString& baseUrl) {
-    if (!slot())
-        slot().reset(new ApiClient);
-    if (!baseUrl.isEmpty())
-        slot()->m_baseUrl = baseUrl;
-    return *slot();
-}
-
-void ApiClient::resetForTests() {
-    slot().reset();
+ApiClient& ApiClient::instance() {
+    return Services::shared<ApiClient>();
 }
 
 QCoro::Task<BaseResponse> ApiClient::get(QString path) {

@@ -19,21 +19,19 @@ class ApiClient : public QObject {
 public:
     static constexpr int kTimeoutMs = 5000;
 
-    // The single client; a non-empty `baseUrl` replaces its base address first.
-    static ApiClient& getInstance(const QString& baseUrl = {});
+    ApiClient();
+
+    // The client every request goes through (held by the service registry).
+    static ApiClient& instance();
 
     QCoro::Task<BaseResponse> get(QString path);
     QCoro::Task<BaseResponse> post(QString path, std::optional<Json> data = std::nullopt);
 
     QString baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
     RequestInterceptor& interceptor() { return m_interceptor; }
 
-    // Drops the client (tests start each case with a new one).
-    static void resetForTests();
-
 private:
-    ApiClient();
-
     QCoro::Task<BaseResponse> send(QByteArray method, QString path, std::optional<Json> data);
 
     QNetworkAccessManager m_nam;

@@ -3,28 +3,14 @@
 #include "api/ApiClient.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 
 #include <QHostAddress>
 #include <QUrl>
 
-namespace {
-
-std::unique_ptr<ApiHostProvider>& slot() {
-    static std::unique_ptr<ApiHostProvider> instance;
-    return instance;
-}
-
-} // namespace
-
 ApiHostProvider& ApiHostProvider::instance() {
-    if (!slot())
-        slot().reset(new ApiHostProvider);
-    return *slot();
-}
-
-void ApiHostProvider::resetForTests() {
-    slot().reset();
+    return Services::shared<ApiHostProvider>();
 }
 
 bool ApiHostProvider::isAcceptableBase(const QString& address) {
@@ -54,7 +40,7 @@ QCoro::Task<QString> ApiHostProvider::init() {
     qCInfo(lcApi).noquote() << "local host : " + host;
 
     m_initialised = true;
-    ApiClient::getInstance(host);
+    ApiClient::instance().setBaseUrl(host);
     co_return host;
 }
 

@@ -10,6 +10,7 @@ class ApiHostProvider {
 public:
     static constexpr int kHostFileTimeoutMs = 1000;
 
+    // The one choice of this process (held by the service registry).
     static ApiHostProvider& instance();
 
     // The base address in force; only the first call touches the network.
@@ -18,8 +19,6 @@ public:
 
     // https anywhere, or plain http to this machine (development); nothing else carries a token.
     static bool isAcceptableBase(const QString& address);
-
-    static void resetForTests();
 
 private:
     QCoro::Task<QString> readHostFile();

@@ -10,7 +10,7 @@
 namespace {
 
 ApiClient& client() {
-    return ApiClient::getInstance();
+    return ApiClient::instance();
 }
 
 Json withPlatform(Json body) {

@@ -8,7 +8,6 @@
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "service/ThemeManager.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
@@ -16,6 +15,7 @@
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Tls.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "api/ApiClient.h"
 #include "service/ConnectionController.h"
-#include "service/ServiceRegistry.h"
 #include "utils/Async.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Json.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 
 #include <QCoreApplication>
@@ -24,14 +24,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The running core's secret and, in tests, a stand-in address; held by the service registry so
+// that clearing it forgets them.
 struct ControlState {
     QString secret;
     QString baseUrlOverride;
 };
 
 ControlState& state() {
-    static ControlState s;
-    return s;
+    return Services::shared<ControlState>();
 }
 
 // One client for the control interface, never routed through a proxy (it would be our own).

@@ -1,12 +1,12 @@
 #include "service/GeoDetector.h"
 
 #include "api/ApiClient.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "service/LoadingOverlay.h"
 
+#include "utils/ServiceRegistry.h"
+
 LoadingOverlay& LoadingOverlay::instance() {
-    static LoadingOverlay overlay;
-    return overlay;
+    return Services::shared<LoadingOverlay>();
 }

@@ -2,10 +2,10 @@
 
 #include "service/ConnectionController.h"
 #include "service/GeoDetector.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QNetworkInformation>

@@ -5,11 +5,11 @@
 #include "model/Regions.h"
 #include "service/GeoDetector.h"
 #include "service/LoadingOverlay.h"
-#include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
 #include "utils/ClientPlatform.h"
 #include "utils/ConfigCipher.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QRegularExpression>

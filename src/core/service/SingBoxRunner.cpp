@@ -5,10 +5,10 @@
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "storage/Preferences.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 
 #include <QCoreApplication>

@@ -4,12 +4,12 @@
 #include "api/RequestInterceptor.h"
 #include "api/Requests.h"
 #include "service/ConnectionController.h"
-#include "service/ServiceRegistry.h"
 #include "storage/CredentialStore.h"
 #include "storage/DeviceId.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -34,14 +34,14 @@ QString withoutToken(const LoginInfo& login) {
 UserController::UserController() {
     // The request pipeline asks us for the token at the moment each request leaves, so
     // requests made while we are still starting up already carry the stored one.
-    ApiClient::getInstance().interceptor().setSession(
+    ApiClient::instance().interceptor().setSession(
         {[this] { return authorization; }, [this](const QString& token) { onForcedSignOut(token); }});
     m_refresh.setInterval(kRefreshSeconds * 1000);
     connect(&m_refresh, &QTimer::timeout, this, [this] { fetchUserInfo(); });
 }
 
 UserController::~UserController() {
-    ApiClient::getInstance().interceptor().setSession({});
+    ApiClient::instance().interceptor().setSession({});
 }
 
 void UserController::setUserInfo(UserInfo profile) {

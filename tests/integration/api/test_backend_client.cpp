@@ -27,7 +27,7 @@ struct Session {
     QString token;
     QStringList forcedSignOuts;
     Session() {
-        ApiClient::getInstance().interceptor().setSession(
+        ApiClient::instance().interceptor().setSession(
             {[this] { return token; }, [this](const QString& t) { forcedSignOuts << t; }});
     }
 };
@@ -57,7 +57,6 @@ private slots:
         Backend backend({"--fixed-code", kCode});
         QVERIFY2(backend.started(), qPrintable(backend.log()));
         backend.useForClient();
-        ApiHostProvider::resetForTests();
         QCOMPARE(QCoro::waitFor(ApiHostProvider::instance().init()), backend.apiBase());
         Session session;
 
@@ -213,7 +212,7 @@ private slots:
 
     void productListFailureIsEmpty() {
         CleanProfile profile;
-        ApiClient::getInstance("http://127.0.0.1:9/api");
+        apiClientAt("http://127.0.0.1:9/api");
         QVERIFY(QCoro::waitFor(loadProductData()).isEmpty());
     }
 };

@@ -9,12 +9,12 @@
 #include "service/CoreControlClient.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
-#include "service/ServiceRegistry.h"
 #include "service/SingBoxRunner.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -267,7 +267,7 @@ private slots:
             m_token = LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(body)).data).token;
             QVERIFY(!m_token.isEmpty());
         }
-        ApiClient::getInstance().interceptor().setSession({[t = m_token] { return t; }, {}});
+        ApiClient::instance().interceptor().setSession({[t = m_token] { return t; }, {}});
         startServices();
     }
 

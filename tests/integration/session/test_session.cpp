@@ -7,12 +7,12 @@
 #include "service/ConnectionController.h"
 #include "service/GeoDetector.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/CredentialStore.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/ConfigCipher.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,7 +174,7 @@ private slots:
             {ScriptedServer::answer(200, "application/json", R"({"code":0,"data":{"id":"5","is_vip":1}})"),
              ScriptedServer::answer(200, "application/json",
                                     R"({"code":0,"data":{"id":"5","is_vip":)" + isVip + "}}")});
-        ApiClient::getInstance(server.base());
+        apiClientAt(server.base());
         QCoro::waitFor(Preferences::getInstance());
         LoginInfo stored;
         stored.token = "tok-member-check-0001";

@@ -146,7 +146,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({answer});
-        ApiClient& http = ApiClient::getInstance(server.base());
+        ApiClient& http = apiClientAt(server.base());
         QSignalSpy dismissed(&LoadingOverlay::instance(), &LoadingOverlay::dismissRequested);
         const BaseResponse r =
             QCoro::waitFor(method == "GET" ? http.get("/x") : http.post("/x", Json{{"a", 1}}));
@@ -160,7 +160,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({textAnswer(502, "first failure text"), textAnswer(503, "<html>")});
-        ApiClient& http = ApiClient::getInstance(server.base());
+        ApiClient& http = apiClientAt(server.base());
         QCOMPARE(QCoro::waitFor(http.post("/a")).messageText(), QStringLiteral("first failure text"));
         QVERIFY(!QCoro::waitFor(http.get("/b")).message.has_value());
     }
@@ -169,7 +169,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({std::nullopt});
-        ApiClient& http = ApiClient::getInstance(server.base());
+        ApiClient& http = apiClientAt(server.base());
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QElapsedTimer t;
         t.start();
@@ -188,7 +188,7 @@ private slots:
 
     void unreachableServerFails() {
         CleanProfile profile;
-        ApiClient& http = ApiClient::getInstance("http://127.0.0.1:9/api");
+        ApiClient& http = apiClientAt("http://127.0.0.1:9/api");
         QCOMPARE(QCoro::waitFor(http.post("/v1/login", Json{{"a", 1}})).code, 99999);
     }
 
@@ -197,7 +197,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({jsonAnswer(200, R"({"code":1507,"message":"too many devices"})")});
-        ApiClient& http = ApiClient::getInstance(server.base());
+        ApiClient& http = apiClientAt(server.base());
         QStringList signedOut;
         http.interceptor().setSession({[] { return QStringLiteral("tok-abcdef123456"); },
                                        [&](const QString& token) { signedOut << token; }});
@@ -209,7 +209,7 @@ private slots:
         CleanProfile profile;
         ScriptedServer server;
         server.script({jsonAnswer(200, R"({"code":0})")});
-        ApiClient& http = ApiClient::getInstance(server.base() + "/api");
+        ApiClient& http = apiClientAt(server.base() + "/api");
         QString token;
         http.interceptor().setSession({[&] { return token; }, {}});
 
@@ -253,7 +253,7 @@ private slots:
         LogCapture log;
         ScriptedServer server;
         server.script({jsonAnswer(200, R"({"code":0})")});
-        ApiClient& http = ApiClient::getInstance(server.base());
+        ApiClient& http = apiClientAt(server.base());
         http.interceptor().setSession({[] { return QStringLiteral("tok-never-logged-42"); }, {}});
         QCoro::waitFor(UserRequest::registerAccount(
             Json{{"account", "a@b.c"}, {"account_key", "digest-never-logged"}, {"code", "424242"}}));
@@ -295,7 +295,7 @@ private slots:
             fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
                      : QStringLiteral("https://default.example.test/api");
         QCOMPARE(host, expected);
-        QCOMPARE(ApiClient::getInstance().baseUrl(), expected);
+        QCOMPARE(ApiClient::instance().baseUrl(), expected);
         QVERIFY(log.contains("local host : " + expected));
         // a second call makes no request
         const int requests = int(server.requests().size());
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(host, QStringLiteral("https://api.example.test/api"));
 
         server.script({jsonAnswer(200, R"({"code":0,"message":"ok"})")});
-        const BaseResponse r = QCoro::waitFor(ApiClient::getInstance(base + "/api").get("/v1/x"));
+        const BaseResponse r = QCoro::waitFor(apiClientAt(base + "/api").get("/v1/x"));
         QCOMPARE(r.code, 0);
         QCOMPARE(server.requests().size(), 2);
         // the origin form of the request line: nothing came through a proxy

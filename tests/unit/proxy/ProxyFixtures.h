@@ -7,9 +7,9 @@
 #include "api/ApiClient.h"
 #include "api/ApiHostProvider.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "storage/StoredChoices.h"
 #include "utils/Json.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 
 #include <QDir>
@@ -71,9 +71,7 @@ inline QByteArray sampleConfig(const QStringList& members = {"ALL-auto", "HK-aut
 // the country decision answers at once and the configuration lives under "current_config-2".
 inline void useBackend(const QString& base) {
     qputenv("ORVANE_API_BASE", base.toUtf8());
-    ApiClient::resetForTests();
-    ApiHostProvider::resetForTests();
-    ApiClient::getInstance(base);
+    ApiClient::instance().setBaseUrl(base);
     QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
 }
 

@@ -3,7 +3,7 @@
 #include "service/AppServices.h"
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 // The service registry.
 #include "TestSupport.h"
-#include "service/ServiceRegistry.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QProcess>
@@ -21,6 +21,15 @@ struct Plain {
 };
 
 struct Other {};
+
+// Looks up an older service and a shared one while it goes.
+struct Leaving {
+    static inline int olderSeen = -1;
+    ~Leaving() {
+        olderSeen = Services::find<Plain>().value;
+        Services::shared<Other>();
+    }
+};
 
 } // namespace
 
@@ -66,6 +75,19 @@ private slots:
         QVERIFY(Services::isRegistered<Plain>());
         QCOMPARE(&Services::find<Plain>(), p);
         QCOMPARE(p->value, 9);
+    }
+
+    // Clearing goes newest first, one at a time: a destructor still finds what is older, and a
+    // shared service it builds again is cleared too.
+    void clearUndoesCreationInOrder() {
+        Services::put(std::make_unique<Plain>()).value = 7;
+        Services::put(std::make_unique<Leaving>());
+        Services::clear();
+        QCOMPARE(Leaving::olderSeen, 7);
+        QVERIFY(!Services::isRegistered<Plain>());
+        QVERIFY(!Services::isRegistered<Other>());
+        Other* rebuilt = &Services::shared<Other>();
+        QCOMPARE(&Services::find<Other>(), rebuilt);
     }
 
     void typesAreKeptApart() {

@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 #include "service/GeoDetector.h"
 #include "service/NetworkWatcher.h"
-#include "service/ServiceRegistry.h"
 #include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
+#include "utils/ServiceRegistry.h"
 
 using namespace testsupport;
 

@@ -9,6 +9,10 @@
 // The process-wide table of long-lived services: one instance per type, registered eagerly
 // or built at the first lookup, found by type, kept until the process ends.
 //
+// The small process-wide facilities (the API client, the host choice, the overlay, the control
+// client's settings) are `shared`: built with their defaults at the first use, so that no caller
+// has to register them first, and still dropped by `clear()` with everything else.
+//
 // A service may have an initialisation hook, `void onInit()`, which runs once when the
 // instance is first handed out (for an eager registration, that is at registration).
 class Services {
@@ -33,6 +37,13 @@ public:
 
     // Looking up a type that was never registered is a programming error.
     template <class T> static T& find() { return *static_cast<T*>(lookup(typeid(T), name<T>())); }
+
+    // The registered instance, or a default-built one registered now.
+    template <class T> static T& shared() {
+        if (!registered(typeid(T)))
+            put(std::make_unique<T>());
+        return find<T>();
+    }
 
     template <class T> static bool isRegistered() { return registered(typeid(T)); }
 

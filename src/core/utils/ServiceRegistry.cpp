@@ -1,4 +1,4 @@
-#include "service/ServiceRegistry.h"
+#include "utils/ServiceRegistry.h"
 
 #include "utils/Log.h"
 
@@ -18,6 +18,22 @@ struct Entry {
 struct Table {
     std::unordered_map<std::type_index, Entry> entries;
     std::vector<std::type_index> order; // creation order, so that clear() can undo it
+
+    // Newest first, one at a time, each taken out of the table before it goes: a destructor may
+    // still look up an older service, or build a shared one again (which then goes next).
+    void clear() {
+        while (!order.empty()) {
+            const std::type_index type = order.back();
+            order.pop_back();
+            auto node = entries.extract(type);
+            if (node)
+                node.mapped().instance.reset();
+        }
+        entries.clear();
+    }
+
+    // A process that never cleared (a test's child process) still ends in that order.
+    ~Table() { clear(); }
 };
 
 Table& table() {
@@ -67,12 +83,5 @@ bool Services::registered(std::type_index type) {
 }
 
 void Services::clear() {
-    Table& t = table();
-    for (auto it = t.order.rbegin(); it != t.order.rend(); ++it) {
-        auto entry = t.entries.find(*it);
-        if (entry != t.entries.end())
-            entry->second.instance.reset();
-    }
-    t.entries.clear();
-    t.order.clear();
+    table().clear();
 }
