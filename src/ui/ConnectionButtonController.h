@@ -19,7 +19,8 @@ class ConnectionButtonController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(ConnectionController::State state READ state NOTIFY stateChanged)
+    // The connection's state as QML compares it (Connection.Started …).
+    Q_PROPERTY(int state READ stateCode NOTIFY stateChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
@@ -29,6 +30,7 @@ public:
     static ConnectionButtonController* create(QQmlEngine*, QJSEngine*);
 
     ConnectionController::State state() const;
+    int stateCode() const { return int(state()); }
     bool shown() const { return m_shown; }
     void setShown(bool shown);
 

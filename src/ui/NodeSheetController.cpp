@@ -41,12 +41,12 @@ private:
 };
 
 NodeSheetController::NodeSheetController(QObject* parent)
-    : QObject(parent), proxyNodeController(Services::find<NodeCatalog>()),
-      userController(Services::find<UserController>()), connection(Services::find<ConnectionController>()) {
+    : QObject(parent), m_catalog(Services::find<NodeCatalog>()), m_user(Services::find<UserController>()),
+      m_connection(Services::find<ConnectionController>()) {
     // Rows follow the delay test as it fills the table.
-    connect(&connection, &ConnectionController::delayMapChanged, this, [this] {
+    connect(&m_connection, &ConnectionController::delayMapChanged, this, [this] {
         if (m_mounted)
-            emit latenciesChanged();
+            m_rows.setDelays(m_connection.delayMap());
     });
 }
 
@@ -55,7 +55,7 @@ NodeSheetController::~NodeSheetController() {
 }
 
 void NodeSheetController::initState() {
-    loadData(connection.isConnected());
+    loadData(m_connection.isConnected());
 }
 
 void NodeSheetController::dispose() {
@@ -76,45 +76,46 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     Busy busy(this);
 
     // the node list
-    _nodes = co_await proxyNodeController.nodes();
+    m_nodes = co_await m_catalog.nodes();
 
-    // the stored selection
-    _currentNodeName = StoredChoices::getCurrentProxyNodeName();
+    // the stored selection (shown with the list)
+    m_currentNodeName = StoredChoices::getCurrentProxyNodeName();
 
     // mainland China is never offered
-    _nodes->removeIf([](const ProxyNode& node) { return node.source == u"CN"; });
+    m_nodes->removeIf([](const ProxyNode& node) { return node.source == u"CN"; });
 
     // our display order
-    std::stable_sort(_nodes->begin(), _nodes->end(), &NodeSheetController::comesBefore);
+    std::stable_sort(m_nodes->begin(), m_nodes->end(), &NodeSheetController::comesBefore);
 
     // the groups: the first title wins, earlier loads keep their places
-    for (const ProxyNode& node : *_nodes) {
-        const bool known = std::any_of(_regionTitles.cbegin(), _regionTitles.cend(),
+    for (const ProxyNode& node : *m_nodes) {
+        const bool known = std::any_of(m_regionTitles.cbegin(), m_regionTitles.cend(),
                                        [&node](const auto& entry) { return entry.first == node.source; });
         if (!known)
-            _regionTitles.append({node.source, node.title});
+            m_regionTitles.append({node.source, node.title});
     }
 
     // the list appears
     if (m_mounted) {
+        m_rows.setDelays(m_connection.delayMap());
+        m_rows.setNodes(*m_nodes, m_regionTitles);
         emit nodesChanged();
-        emit currentNodeNameChanged();
-        emit latenciesChanged();
+        setCurrentNodeName(m_currentNodeName);
     }
 
     // a refresh measures everything afresh
     if (refresh)
-        connection.setDelayMap({});
+        m_connection.setDelayMap({});
 
     // delay refresh until every node has a delay, at most five rounds
     for (int round = 1; round <= kDelayRounds; ++round) {
         co_await CoreControlClient::urlTest();
-        if (!_nodes || _nodes->isEmpty())
+        if (!m_nodes || m_nodes->isEmpty())
             break;
-        const QMap<QString, int> delays = connection.delayMap();
-        const bool complete = std::all_of(_nodes->cbegin(), _nodes->cend(), [&delays](const ProxyNode& node) {
-            return delays.contains(tagOf(node.source));
-        });
+        const QMap<QString, int> delays = m_connection.delayMap();
+        const bool complete =
+            std::all_of(m_nodes->cbegin(), m_nodes->cend(),
+                        [&delays](const ProxyNode& node) { return delays.contains(tagOf(node.source)); });
         if (complete)
             break;
         if (round < kDelayRounds)
@@ -122,14 +123,20 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     }
 
     // the recommendation, only when refreshed and not in automatic mode; it is never cleared
-    if (m_mounted && refresh && _nodes && !_nodes->isEmpty() &&
-        !_currentNodeName.contains(regions::kAutomaticTag)) {
-        if (const auto best = fastest(*_nodes, connection.delayMap())) {
-            _recommendedNode = best->first;
-            _recommendedDelay = best->second;
+    if (m_mounted && refresh && m_nodes && !m_nodes->isEmpty() &&
+        !m_currentNodeName.contains(regions::kAutomaticTag)) {
+        if (const auto best = fastest(*m_nodes, m_connection.delayMap())) {
+            m_recommendedNode = best->first;
+            m_recommendedDelay = best->second;
             emit recommendationChanged();
         }
     }
+}
+
+void NodeSheetController::setCurrentNodeName(const QString& tag) {
+    m_currentNodeName = tag;
+    m_rows.setSelectedTag(tag);
+    emit currentNodeNameChanged();
 }
 
 bool NodeSheetController::comesBefore(const ProxyNode& a, const ProxyNode& b) {
@@ -159,16 +166,15 @@ QCoro::Task<> NodeSheetController::changeProxy(QString title, QString tag) {
     qCDebug(lcUi).noquote() << "changeProxy: " + tag;
 
     // signed out: the sign-in page, nothing else
-    if (!userController.isLogin) {
+    if (!m_user.isLogin) {
         if (m_mounted)
             emit loginPageRequested();
         co_return;
     }
 
-    ConnectionController& connection = Services::find<ConnectionController>();
     //% "Loading..."
     LoadingOverlay::instance().showSpinner(qtTrId("common_loading"));
-    const ConnectionController::Failure failure = co_await connection.switchTo(tag, title);
+    const ConnectionController::Failure failure = co_await m_connection.switchTo(tag, title);
     LoadingOverlay::instance().dismiss();
 
     using Failure = ConnectionController::Failure;
@@ -178,11 +184,11 @@ QCoro::Task<> NodeSheetController::changeProxy(QString title, QString tag) {
         co_return;
     }
     if (failure == Failure::None) {
-        _currentNodeName = tag;
+        m_currentNodeName = tag;
         if (m_mounted)
-            emit currentNodeNameChanged();
+            setCurrentNodeName(tag);
     }
-    const QString told = connectionmessages::forNodeSwitch(failure, connection.state());
+    const QString told = connectionmessages::forNodeSwitch(failure, m_connection.state());
     if (told.isEmpty())
         co_return;
     // Anything that went wrong past the start's own answer is an error notice.
@@ -195,44 +201,15 @@ QCoro::Task<> NodeSheetController::changeProxy(QString title, QString tag) {
 
 // ---- what QML shows --------------------------------------------------------------------
 
-QVariantList NodeSheetController::groups() const {
-    QVariantList result;
-    const QString language = AppLocalizations::currentLanguage();
-    for (const auto& [code, title] : _regionTitles) {
-        QVariantList rows;
-        if (_nodes) {
-            for (const ProxyNode& node : *_nodes) {
-                if (node.source != code)
-                    continue;
-                rows.append(
-                    QVariantMap{{"source", node.source}, {"title", node.title}, {"tag", tagOf(node.source)}});
-            }
-        }
-        result.append(
-            QVariantMap{{"code", code}, {"caption", countryNameIn(code, title, language)}, {"nodes", rows}});
-    }
-    return result;
-}
-
 QVariantMap NodeSheetController::recommendation() const {
-    if (!_recommendedNode)
+    if (!m_recommendedNode)
         return {};
-    const ProxyNode& node = *_recommendedNode;
+    const ProxyNode& node = *m_recommendedNode;
     return {{"source", node.source},
             {"title", node.title},
             {"name", countryNameIn(node.source, node.title, AppLocalizations::currentLanguage())},
-            {"delay", _recommendedDelay},
+            {"delay", m_recommendedDelay},
             {"tag", tagOf(node.source)}};
-}
-
-QVariantMap NodeSheetController::latencies() const {
-    QVariantMap result;
-    if (!_nodes)
-        return result;
-    const QMap<QString, int> delays = connection.delayMap();
-    for (const ProxyNode& node : *_nodes)
-        result.insert(node.source, rowLatency(delays, node.source));
-    return result;
 }
 
 int NodeSheetController::rowLatency(const QMap<QString, int>& delays, const QString& source) {
@@ -295,17 +272,6 @@ QString NodeSheetController::loadText(int latency) {
     return qtTrId("node_load") + QStringLiteral(": ") + QString::number(latency % 50 + 20) + u'%';
 }
 
-QVariantMap NodeSheetController::rowValues(int latency, bool selected) const {
-    const Badge b = badge(latency, selected);
-    return {{"delayColor", colourOf(delayColour(latency))},
-            {"signalLevel", signalLevel(latency)},
-            {"badge", b == Badge::Connected ? QStringLiteral("connected")
-                      : b == Badge::Fast    ? QStringLiteral("fast")
-                                            : QString()},
-            {"badgeText", badgeText(b)},
-            {"loadText", loadText(latency)}};
-}
-
 // ---- region names ----------------------------------------------------------------------
 
 const QList<NodeSheetController::CountryRow>& NodeSheetController::countryRows() {
@@ -325,8 +291,4 @@ QString NodeSheetController::countryNameIn(const QString& code, const QString& f
     if (!region || region->sheetName.isNull())
         return fallback;
     return region->sheetName.in(language);
-}
-
-QString NodeSheetController::countryName(const QString& code, const QString& fallback) const {
-    return countryNameIn(code, fallback, AppLocalizations::currentLanguage());
 }

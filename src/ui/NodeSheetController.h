@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NodeListModel.h"
 #include "model/ProxyNode.h"
 #include "model/Regions.h"
 
@@ -29,14 +30,13 @@ class NodeSheetController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY nodesChanged)
-    // [{code, caption, nodes: [{source, title, tag}]}] in display order.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY nodesChanged)
+    // The region rows in display order.
+    Q_PROPERTY(NodeListModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString currentNodeName READ currentNodeName NOTIFY currentNodeNameChanged)
     Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY currentNodeNameChanged)
     // {} or {source, title, name, delay, tag}.
     Q_PROPERTY(QVariantMap recommendation READ recommendation NOTIFY recommendationChanged)
-    // Region code → the latency its row shows (58 when nothing was measured).
-    Q_PROPERTY(QVariantMap latencies READ latencies NOTIFY latenciesChanged)
+    Q_PROPERTY(bool hasRecommendation READ hasRecommendation NOTIFY recommendationChanged)
     // The tag of automatic selection over every region.
     Q_PROPERTY(QString automaticTag READ automaticTag CONSTANT)
 
@@ -60,18 +60,18 @@ public:
     QCoro::Task<> changeProxy(QString title, QString tag);
 
     bool mounted() const { return m_mounted; }
-    bool loading() const { return !_nodes.has_value(); }
-    QVariantList groups() const;
-    QString currentNodeName() const { return _currentNodeName; }
-    bool autoSelected() const { return _currentNodeName.contains(regions::kAutomaticTag); }
+    bool loading() const { return !m_nodes.has_value(); }
+    NodeListModel* rows() { return &m_rows; }
+    QString currentNodeName() const { return m_currentNodeName; }
+    bool autoSelected() const { return m_currentNodeName.contains(regions::kAutomaticTag); }
     QString automaticTag() const { return regions::kAutomaticTag; }
     QVariantMap recommendation() const;
-    QVariantMap latencies() const;
+    bool hasRecommendation() const { return m_recommendedNode.has_value(); }
 
-    const std::optional<QList<ProxyNode>>& nodes() const { return _nodes; }
-    const QList<std::pair<QString, QString>>& regionTitles() const { return _regionTitles; }
-    const std::optional<ProxyNode>& recommendedNode() const { return _recommendedNode; }
-    int recommendedDelay() const { return _recommendedDelay; }
+    const std::optional<QList<ProxyNode>>& nodes() const { return m_nodes; }
+    const QList<std::pair<QString, QString>>& regionTitles() const { return m_regionTitles; }
+    const std::optional<ProxyNode>& recommendedNode() const { return m_recommendedNode; }
+    int recommendedDelay() const { return m_recommendedDelay; }
 
     // ---- rules, as pure functions ------------------------------------------------------
     // The display order: ranked regions first by rank, the rest by code.
@@ -91,14 +91,10 @@ public:
     static QString badgeText(Badge badge);
     static QString loadText(int latency);
 
-    // Everything a region row shows besides its name, for QML.
-    Q_INVOKABLE QVariantMap rowValues(int latency, bool selected) const;
-
     // The region's sheet name (regions::Region::sheetName) in the interface language ("en",
     // "zh", "vi", "ru"; anything else is English); a code the sheet does not name gives the
     // fallback. The code is compared in upper case, aliases included.
     static QString countryNameIn(const QString& code, const QString& fallback, const QString& language);
-    Q_INVOKABLE QString countryName(const QString& code, const QString& fallback) const;
 
     // The regions this sheet names: their codes (the table's code first, then its aliases) and
     // their catalogue entries, in the region table's order.
@@ -112,7 +108,6 @@ signals:
     void nodesChanged();
     void currentNodeNameChanged();
     void recommendationChanged();
-    void latenciesChanged();
     // The user must sign in first / become a member first.
     void loginPageRequested();
     void vipPageRequested();
@@ -122,17 +117,20 @@ private:
     class Busy;
     friend class Busy;
 
-    NodeCatalog& proxyNodeController;
-    UserController& userController;
-    ConnectionController& connection;
+    void setCurrentNodeName(const QString& tag);
 
-    std::optional<QList<ProxyNode>> _nodes;
-    QString _currentNodeName = regions::tagOf(QStringLiteral("HK"));
-    QList<std::pair<QString, QString>> _regionTitles; // code → title, insertion-ordered
-    std::optional<ProxyNode> _recommendedNode;
-    int _recommendedDelay = 0;
+    NodeCatalog& m_catalog;
+    UserController& m_user;
+    ConnectionController& m_connection;
+
+    std::optional<QList<ProxyNode>> m_nodes;
+    QString m_currentNodeName = regions::tagOf(QStringLiteral("HK"));
+    QList<std::pair<QString, QString>> m_regionTitles; // code → title, insertion-ordered
+    std::optional<ProxyNode> m_recommendedNode;
+    int m_recommendedDelay = 0;
 
     bool m_mounted = true;
     bool m_disposed = false;
     int m_busy = 0;
+    NodeListModel m_rows;
 };

@@ -19,6 +19,9 @@ Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 namespace testsupport {
 
 UiHarness::UiHarness() : m_engine(std::make_unique<QQmlApplicationEngine>()) {
+    // A warning from our own QML (an unknown name, a binding that cannot be assigned) is a fault
+    // the picture may hide: fail the case on it.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^qrc:/qt/qml/Orvane/")));
     chooseRenderer(); // as the client does
     Assets::registerFonts();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -135,11 +135,21 @@ QStringList sources(const QList<ProxyNode>& nodes) {
     return codes;
 }
 
-QStringList captions(const NodeSheetController& page) {
+QVariant rowValue(NodeSheetController& page, int row, NodeListModel::Role role) {
+    return page.rows()->data(page.rows()->index(row), role);
+}
+
+// The group captions, as the rows that open a group carry them.
+QStringList captions(NodeSheetController& page) {
     QStringList names;
-    for (const QVariant& group : page.groups())
-        names << group.toMap().value("caption").toString();
+    for (int row = 0; row < page.rows()->rowCount(); ++row)
+        if (rowValue(page, row, NodeListModel::GroupStartRole).toBool())
+            names << rowValue(page, row, NodeListModel::CaptionRole).toString();
     return names;
+}
+
+int latencyOf(NodeSheetController& page, const QString& source) {
+    return rowValue(page, page.rows()->rowOf(source), NodeListModel::LatencyRole).toInt();
 }
 
 } // namespace
@@ -170,7 +180,7 @@ private slots:
         QCOMPARE(captions(page), (QStringList{"Hong Kong", "Singapore", "Germany", "United States"}));
         QCOMPARE(page.currentNodeName(), QStringLiteral("ALL-auto")); // nothing stored yet
         QVERIFY(page.autoSelected());
-        QCOMPARE(page.latencies().value("SG").toInt(), 75);
+        QCOMPARE(latencyOf(page, "SG"), 75);
         QVERIFY(!page.recommendedNode()); // disconnected and not refreshed
 
         // a refresh while disconnected clears every delay: each row falls back to 58 ms and
@@ -178,7 +188,7 @@ private slots:
         QCoro::waitFor(page.loadData(true));
         QVERIFY(world.connection().delayMap().isEmpty());
         for (const QString& code : QStringList{"HK", "SG", "DE", "US"})
-            QCOMPARE(page.latencies().value(code).toInt(), 58);
+            QCOMPARE(latencyOf(page, code), 58);
         QVERIFY(!page.recommendedNode());
     }
 
@@ -195,6 +205,38 @@ private slots:
         for (const auto& [code, title] : page.regionTitles())
             codes << code;
         QCOMPARE(codes, (QStringList{"SG", "JP", "HK"}));
+        QCOMPARE(captions(page), (QStringList{"Japan", "Hong Kong"})); // no nodes, no group
+    }
+
+    // A delay that arrives, or a new selection, changes only the rows it concerns.
+    void rowsChangeOneByOne() {
+        PageWorld world({"HK", "JP", "SG"});
+        world.connection().setDelayMap({{"HK-auto", 90}, {"JP-auto", 90}, {"SG-auto", 90}});
+        NodeSheetController page;
+        QCoro::waitFor(page.loadData(false));
+        NodeListModel& rows = *page.rows();
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+        auto changedRows = [&changed] {
+            QList<int> result;
+            for (const QList<QVariant>& args : changed)
+                result << args.at(0).toModelIndex().row();
+            changed.clear();
+            return result;
+        };
+
+        world.connection().setDelayMap({{"HK-auto", 90}, {"JP-auto", 310}, {"SG-auto", 90}});
+        QCOMPARE(changedRows(), QList<int>{rows.rowOf("JP")});
+        QCOMPARE(latencyOf(page, "JP"), 310);
+        QCOMPARE(rowValue(page, rows.rowOf("JP"), NodeListModel::SignalLevelRole).toInt(), 1);
+
+        rows.setSelectedTag("SG-auto");
+        QCOMPARE(changedRows(), QList<int>{rows.rowOf("SG")});
+        rows.setSelectedTag("HK-auto");
+        QCOMPARE(changedRows(), (QList<int>{rows.rowOf("HK"), rows.rowOf("SG")}));
+        QCOMPARE(rowValue(page, rows.rowOf("HK"), NodeListModel::BadgeRole).toString(),
+                 QStringLiteral("connected"));
+        QCOMPARE(reset.size(), 0);
     }
 
     // While connected the delays are measured afresh through the core's control interface and
@@ -223,8 +265,8 @@ private slots:
         QVERIFY(
             spinUntil([&] { return !page.loading() && world.connection().delayMap().contains("SG-auto"); }));
 
-        QCOMPARE(page.latencies().value("HK").toInt(), 120);
-        QCOMPARE(page.latencies().value("JP").toInt(), 80);
+        QCOMPARE(latencyOf(page, "HK"), 120);
+        QCOMPARE(latencyOf(page, "JP"), 80);
         if (recommended.isEmpty()) {
             QVERIFY(!page.recommendedNode());
             QCOMPARE(recommendation.size(), 0);

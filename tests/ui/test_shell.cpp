@@ -1,6 +1,6 @@
 // The application shell: palette, catalogue choice, tray, window options, first-launch
 // consent and the update prompt — with screenshots of the dialogs in every language.
-#include "Palette.h"
+#include "Colors.h"
 #include "Shell.h"
 #include "Startup.h"
 #include "TestSupport.h"
@@ -61,25 +61,25 @@ private slots:
     void paletteIsDarkOnceThemeManagerIsRegistered() {
         CleanProfile profile;
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
-        QCOMPARE(Palette::bgColor(), QColor::fromRgba(0xFFF6F8FA)); // system appearance: light
-        QCOMPARE(Palette::priColor(), QColor::fromRgba(0xFF4384C5));
+        QCOMPARE(Colors::bgColor(), QColor::fromRgba(0xFFF6F8FA)); // system appearance: light
+        QCOMPARE(Colors::priColor(), QColor::fromRgba(0xFF4384C5));
         QGuiApplication::setPalette(paletteWithWindow(QColor(0x20, 0x20, 0x20)));
-        QCOMPARE(Palette::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
+        QCOMPARE(Colors::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
 
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
         Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
-        const QList<std::pair<QColor, QRgb>> dark{{Palette::bgColor(), 0xFF0A0E1A},
-                                                  {Palette::surfaceColor(), 0xFF2F3F59},
-                                                  {Palette::fontColor(), 0xFFE0E6ED},
-                                                  {Palette::priColor(), 0xFF49BBD3},
-                                                  {Palette::secondaryFontColor(), 0xFFB8BCC4},
-                                                  {Palette::dividerColor(), 0xFF2A3441},
-                                                  {Palette::secondaryColor(), 0xFF4A90E2},
-                                                  {Palette::borderColor(), 0xFF374151},
-                                                  {Palette::warningColor(), 0xFFDC9731}};
+        const QList<std::pair<QColor, QRgb>> dark{{Colors::bgColor(), 0xFF0A0E1A},
+                                                  {Colors::surfaceColor(), 0xFF2F3F59},
+                                                  {Colors::fontColor(), 0xFFE0E6ED},
+                                                  {Colors::priColor(), 0xFF49BBD3},
+                                                  {Colors::secondaryFontColor(), 0xFFB8BCC4},
+                                                  {Colors::dividerColor(), 0xFF2A3441},
+                                                  {Colors::secondaryColor(), 0xFF4A90E2},
+                                                  {Colors::borderColor(), 0xFF374151},
+                                                  {Colors::warningColor(), 0xFFDC9731}};
         for (const auto& [colour, expected] : dark)
             QCOMPARE(colour, QColor::fromRgba(expected));
-        QVERIFY(qAbs(Palette::shadowColor().alphaF() - 0.3) < 0.01);
+        QVERIFY(qAbs(Colors::shadowColor().alphaF() - 0.3) < 0.01);
         QVERIFY(spinUntil([] { return Preferences::getData<int>(PrefKeys::themeMode, 0) == 2; }));
     }
 

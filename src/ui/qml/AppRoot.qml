@@ -32,14 +32,14 @@ Item {
             blurSource: stack
             onOpenDocument: document => stack.push(agreementPage, { document: document })
         }
-        onLoaded: item.open()
+        onLoaded: (item as ConsentDialog).open()
     }
 
     Loader {
         id: update
         active: false
         sourceComponent: UpdateDialog { objectName: "updateDialog" }
-        onLoaded: item.open()
+        onLoaded: (item as UpdateDialog).open()
     }
 
     Component {
@@ -53,7 +53,7 @@ Item {
         target: Shell
         function onUpdatePromptRequested() {
             if (update.item)
-                update.item.open()
+                (update.item as UpdateDialog).open()
             else
                 update.active = true
         }

@@ -8,7 +8,7 @@ Window {
     id: root
     width: 390
     height: 670
-    color: Palette.bgColor
+    color: Colors.bgColor
     title: Shell.appName
 
     Loader {

@@ -110,7 +110,7 @@ Item {
             MaterialIcon {
                 visible: toast.kind !== 0
                 name: toast.kind === 1 ? "check_circle" : toast.kind === 3 ? "error" : "info"
-                color: toast.kind === 1 ? "#4CD07D" : toast.kind === 3 ? "#FF6B6B" : Palette.priColor
+                color: toast.kind === 1 ? "#4CD07D" : toast.kind === 3 ? "#FF6B6B" : Colors.priColor
                 size: 20
                 anchors.verticalCenter: parent.verticalCenter
             }

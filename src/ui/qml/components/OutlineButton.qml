@@ -12,7 +12,7 @@ Button {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: Palette.fontColor
+        color: Colors.fontColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -21,6 +21,6 @@ Button {
         radius: 10
         color: control.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
         border.width: 1
-        border.color: Qt.rgba(Palette.fontColor.r, Palette.fontColor.g, Palette.fontColor.b, 0.35)
+        border.color: Qt.rgba(Colors.fontColor.r, Colors.fontColor.g, Colors.fontColor.b, 0.35)
     }
 }

@@ -4,7 +4,7 @@ import Orvane
 
 Button {
     id: control
-    property color fill: Palette.priColor
+    property color fill: Colors.priColor
     implicitHeight: 40
     leftPadding: 18
     rightPadding: 18

@@ -6,7 +6,7 @@ import Orvane
 Item {
     id: bar
     property string title
-    property StackView stack: StackView.view
+    property var stack: StackView.view
     implicitHeight: 44
     implicitWidth: parent ? parent.width : 390
 
@@ -14,7 +14,7 @@ Item {
         id: back
         name: "arrow_back_ios_new"
         size: 20
-        color: Palette.fontColor
+        color: Colors.fontColor
         anchors.left: parent.left
         anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
@@ -35,7 +35,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: bar.title
-        color: Palette.fontColor
+        color: Colors.fontColor
         font.pixelSize: 17
         font.weight: Font.DemiBold
     }

@@ -7,7 +7,7 @@ Item {
     property color color: "#4384C5"
     property int period: 1400
     property int ringCount: 3
-    property real v: 0
+    property real v
 
     NumberAnimation on v {
         from: 0

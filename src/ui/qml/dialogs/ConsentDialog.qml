@@ -28,7 +28,7 @@ Popup {
 
     background: Rectangle {
         radius: 16
-        color: Palette.surfaceColor
+        color: Colors.surfaceColor
     }
 
     contentItem: ColumnLayout {
@@ -39,10 +39,10 @@ Popup {
             Layout.leftMargin: 22
             Layout.rightMargin: 22
             spacing: 8
-            MaterialIcon { name: "privacy_tip"; color: Palette.priColor; size: 24 }
+            MaterialIcon { name: "privacy_tip"; color: Colors.priColor; size: 24 }
             Text {
                 text: "授权提示"
-                color: Palette.fontColor
+                color: Colors.fontColor
                 font.pixelSize: 19
                 font.weight: Font.DemiBold
                 Layout.fillWidth: true
@@ -68,11 +68,11 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    color: Palette.fontColor
+                    color: Colors.fontColor
                     font.pixelSize: 14
                     lineHeight: 1.3
                     textFormat: Text.StyledText
-                    linkColor: Palette.priColor
+                    linkColor: Colors.priColor
                     text: "亲爱的用户，感谢您信任并使用" + Shell.appName + "! 我们根据相关法律制定了"
                           + "<a href=\"1\">《服务协议》</a>和<a href=\"2\">《隐私政策》</a>"
                           + "，请您在点击同意之前仔细阅读并充分理解相关条款，重点内容将在下方说明，方便您了解自己的权益。"
@@ -83,12 +83,12 @@ Popup {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    MaterialIcon { name: "info"; color: Palette.priColor; size: 18; Layout.alignment: Qt.AlignTop }
+                    MaterialIcon { name: "info"; color: Colors.priColor; size: 18; Layout.alignment: Qt.AlignTop }
                     Text {
                         Layout.fillWidth: true
                         wrapMode: Text.Wrap
                         text: "【重点】我们将通过隐私政策向您说明:"
-                        color: Palette.fontColor
+                        color: Colors.fontColor
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                     }
@@ -101,7 +101,7 @@ Popup {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: Shell.appName + "将会一如既往坚守使命，为您提供更优质的服务!"
-                    color: Palette.secondaryFontColor
+                    color: Colors.secondaryFontColor
                     font.pixelSize: 14
                 }
             }
@@ -143,7 +143,7 @@ Popup {
             id: line
             Layout.fillWidth: true
             wrapMode: Text.Wrap
-            color: Palette.fontColor
+            color: Colors.fontColor
             font.pixelSize: 14
             lineHeight: 1.2
         }

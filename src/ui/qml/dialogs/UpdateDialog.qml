@@ -16,7 +16,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     Overlay.modal: Rectangle { color: "#99000000" }
 
-    background: Rectangle { radius: 18; color: Palette.surfaceColor }
+    background: Rectangle { radius: 18; color: Colors.surfaceColor }
 
     contentItem: ColumnLayout {
         spacing: 14
@@ -25,13 +25,13 @@ Popup {
             width: 64
             height: 64
             radius: 32
-            color: Palette.priColor
+            color: Colors.priColor
             MaterialIcon { anchors.centerIn: parent; name: "system_update"; color: "#FFFFFF"; size: 32 }
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: "新版本可用"
-            color: Palette.fontColor
+            color: Colors.fontColor
             font.pixelSize: 19
             font.weight: Font.DemiBold
         }
@@ -40,7 +40,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "有新版本可用，请前往 App Store 进行更新。"
-            color: Palette.secondaryFontColor
+            color: Colors.secondaryFontColor
             font.pixelSize: 14
         }
         RowLayout {

@@ -6,7 +6,7 @@ import Orvane
 Page {
     id: page
     property int document: 1
-    background: Rectangle { color: Palette.bgColor }
+    background: Rectangle { color: Colors.bgColor }
 
     readonly property var titles: [
         "",

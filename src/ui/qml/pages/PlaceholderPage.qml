@@ -6,7 +6,7 @@ import Orvane
 Page {
     id: page
     property string pageTitle
-    background: Rectangle { color: Palette.bgColor }
+    background: Rectangle { color: Colors.bgColor }
     TopBar {
         y: Shell.topInset
         width: parent.width
@@ -16,6 +16,6 @@ Page {
         anchors.centerIn: parent
         name: "construction"
         size: 48
-        color: Palette.secondaryFontColor
+        color: Colors.secondaryFontColor
     }
 }

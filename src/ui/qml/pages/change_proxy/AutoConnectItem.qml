@@ -12,7 +12,7 @@ Item {
     height: implicitHeight
 
     // _controller: 0 → 1 over two seconds, repeating from creation
-    property real t: 0
+    property real t
     NumberAnimation on t {
         from: 0
         to: 1
@@ -74,7 +74,7 @@ Item {
                 elide: Text.ElideRight
                 //% "Auto Connect"
                 text: qsTrId("node_auto_connect_item")
-                color: Palette.fontColor
+                color: Colors.fontColor
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 anchors.verticalCenter: parent.verticalCenter
@@ -102,7 +102,7 @@ Item {
             //% "Optimized to best node"
             //% "Auto-select Fastest"
             text: item.isSelected ? qsTrId("node_optimized") : qsTrId("node_auto_select")
-            color: item.isSelected ? "#6EA8FF" : Palette.secondaryFontColor
+            color: item.isSelected ? "#6EA8FF" : Colors.secondaryFontColor
             font.pixelSize: 12
         }
     }

@@ -140,7 +140,7 @@ Popup {
                     gradient: Gradient {
                         GradientStop { position: 0.0; color: "#151D2E" }
                         GradientStop { position: 0.45; color: "#0E1424" }
-                        GradientStop { position: 1.0; color: Palette.bgColor }
+                        GradientStop { position: 1.0; color: Colors.bgColor }
                     }
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, 0.06)
@@ -215,7 +215,7 @@ Popup {
                     visible: panel.page !== null && panel.page.loading
                     width: 36
                     height: 36
-                    color: Palette.priColor
+                    color: Colors.priColor
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: header.y + header.height + (parent.height - header.y - header.height - height) / 2
                 }
@@ -239,12 +239,16 @@ Popup {
                         id: sections
                         x: 16
                         width: list.width - 32
-                        spacing: 18
 
                         RecommendationSection {
                             width: parent.width
                             page: panel.page
-                            visible: panel.page !== null && panel.page.recommendation.source !== undefined
+                            visible: panel.page !== null && panel.page.hasRecommendation
+                        }
+                        Item {
+                            width: 1
+                            height: 18
+                            visible: panel.page !== null && panel.page.hasRecommendation
                         }
 
                         NodeGlassCard {
@@ -258,49 +262,63 @@ Popup {
                             }
                         }
 
+                        // one row per region; a group's first row carries its caption and the
+                        // rows of a group together draw one frosted card
                         Repeater {
-                            model: panel.page ? panel.page.groups : []
+                            model: panel.page ? panel.page.rows : null
                             delegate: Column {
-                                id: group
-                                required property var modelData
+                                id: row
+                                required property string source
+                                required property string title
+                                required property string tag
+                                required property string name
+                                required property string caption
+                                required property bool groupStart
+                                required property bool groupEnd
+                                required property int latency
+                                required property bool selected
+                                required property color delayColor
+                                required property int signalLevel
+                                required property string badge
+                                required property string badgeText
+                                required property string loadText
                                 width: sections.width
+                                topPadding: groupStart ? 18 : 0
                                 spacing: 8
                                 Text {
+                                    visible: row.groupStart
                                     leftPadding: 4
                                     width: parent.width
                                     elide: Text.ElideRight
-                                    text: group.modelData.caption
-                                    color: Palette.secondaryFontColor
+                                    text: row.caption
+                                    color: Colors.secondaryFontColor
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                 }
                                 NodeGlassCard {
                                     width: parent.width
-                                    Repeater {
-                                        model: group.modelData.nodes
-                                        delegate: Column {
-                                            id: row
-                                            required property var modelData
-                                            required property int index
-                                            width: parent.width
-                                            PremiumNodeItem {
-                                                objectName: "nodeRow_" + row.modelData.source
-                                                width: parent.width
-                                                page: panel.page
-                                                countryCode: row.modelData.source
-                                                title: row.modelData.title
-                                                latency: panel.page ? (panel.page.latencies[row.modelData.source] ?? 58) : 58
-                                                isSelected: panel.page !== null && panel.page.currentNodeName === row.modelData.tag
-                                                onTap: panel.page.choose(row.modelData.title, row.modelData.tag)
-                                            }
-                                            Rectangle {
-                                                visible: row.index < group.modelData.nodes.length - 1
-                                                x: 68
-                                                width: parent.width - 84
-                                                height: 1
-                                                color: Qt.rgba(1, 1, 1, 0.06)
-                                            }
-                                        }
+                                    openTop: !row.groupStart
+                                    openBottom: !row.groupEnd
+                                    PremiumNodeItem {
+                                        objectName: "nodeRow_" + row.source
+                                        width: parent.width
+                                        countryCode: row.source
+                                        name: row.name
+                                        latency: row.latency
+                                        isSelected: row.selected
+                                        delayColor: row.delayColor
+                                        signalLevel: row.signalLevel
+                                        badge: row.badge
+                                        badgeText: row.badgeText
+                                        loadText: row.loadText
+                                        onTap: panel.page.choose(row.title, row.tag)
+                                    }
+                                    Rectangle {
+                                        visible: !row.groupEnd
+                                        x: 68
+                                        width: parent.width - 84
+                                        height: 1
+                                        color: Qt.rgba(1, 1, 1, 0.06)
                                     }
                                 }
                             }

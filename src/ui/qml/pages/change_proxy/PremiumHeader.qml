@@ -24,7 +24,7 @@ Item {
             anchors.centerIn: parent
             name: button.icon
             size: 20
-            color: Palette.fontColor
+            color: Colors.fontColor
         }
         MouseArea {
             id: area
@@ -79,7 +79,7 @@ Item {
             elide: Text.ElideRight
             //% "CONNECT THE FUTURE"
             text: qsTrId("common_tagline")
-            color: Palette.secondaryFontColor
+            color: Colors.secondaryFontColor
             font.pixelSize: 10
             font.letterSpacing: 2
         }

@@ -4,15 +4,16 @@ import Orvane
 // One region: flag, name with its badge, signal bars, delay and load. Tinted when selected.
 Item {
     id: item
-    property NodeSheetController page: null
     property string countryCode
-    property string title
+    property string name
     property int latency: 58
     property bool isSelected: false
+    property color delayColor: "#4CD07D"
+    property int signalLevel: 0
+    property string badge      // "connected", "fast" or ""
+    property string badgeText
+    property string loadText
     signal tap()
-
-    readonly property var values: page ? page.rowValues(latency, isSelected) : ({})
-    readonly property color delayColor: values.delayColor ?? "#4CD07D"
 
     implicitHeight: 68
     height: implicitHeight
@@ -65,25 +66,25 @@ Item {
             Text {
                 width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
                 elide: Text.ElideRight
-                text: item.page ? item.page.countryName(item.countryCode, item.title) : item.title
-                color: Palette.fontColor
+                text: item.name
+                color: Colors.fontColor
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter
             }
             Rectangle {
                 id: badge
-                visible: (item.values.badge ?? "") !== ""
+                visible: item.badge !== ""
                 width: badgeText.implicitWidth + 12
                 height: 18
                 radius: 9
-                color: item.values.badge === "connected" ? "#2F6BFF" : Qt.rgba(0.30, 0.82, 0.49, 0.20)
+                color: item.badge === "connected" ? "#2F6BFF" : Qt.rgba(0.30, 0.82, 0.49, 0.20)
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: item.values.badgeText ?? ""
-                    color: item.values.badge === "connected" ? "#FFFFFF" : "#4CD07D"
+                    text: item.badgeText
+                    color: item.badge === "connected" ? "#FFFFFF" : "#4CD07D"
                     font.pixelSize: 10
                     font.weight: Font.Bold
                 }
@@ -95,7 +96,7 @@ Item {
             height: 14
             NodeSignalBars {
                 id: bars
-                level: item.values.signalLevel ?? 0
+                level: item.signalLevel
                 color: item.delayColor
                 anchors.left: parent.left
                 anchors.bottom: parent.bottom
@@ -113,8 +114,8 @@ Item {
             Text {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: item.values.loadText ?? ""
-                color: Palette.secondaryFontColor
+                text: item.loadText
+                color: Colors.secondaryFontColor
                 font.pixelSize: 11
             }
         }

@@ -20,7 +20,7 @@ Column {
         Text {
             //% "Fastest Server"
             text: qsTrId("node_fastest_server")
-            color: Palette.fontColor
+            color: Colors.fontColor
             font.pixelSize: 14
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
@@ -62,7 +62,7 @@ Column {
                     width: parent.width
                     elide: Text.ElideRight
                     text: section.node.name ?? ""
-                    color: Palette.fontColor
+                    color: Colors.fontColor
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                 }
@@ -82,7 +82,7 @@ Column {
                 width: connectText.implicitWidth + 28
                 height: 32
                 radius: 16
-                color: Palette.priColor
+                color: Colors.priColor
                 Text {
                     id: connectText
                     anchors.centerIn: parent

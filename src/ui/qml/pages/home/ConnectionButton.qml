@@ -135,12 +135,12 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
-                    color: Palette.surfaceColor
+                    color: Colors.surfaceColor
                     TintedImage {
                         anchors.fill: parent
                         anchors.margins: 0.1 * root.s
                         source: "qrc:/assets/images/start_btn.png"
-                        color: Palette.priColor
+                        color: Colors.priColor
                     }
                 }
             }
@@ -150,7 +150,7 @@ Item {
                 anchors.fill: parent
                 visible: root.status === Connection.Stopped
                 SoftShadow {
-                    color: Palette.priColor
+                    color: Colors.priColor
                     spread: 5
                     blur: 10
                     offsetX: 1
@@ -159,7 +159,7 @@ Item {
                 GradientFill { // the disc; a painted circle is cheap to redraw around
                     anchors.fill: parent
                     circle: true
-                    stops: [0, Palette.surfaceColor, 1, Palette.surfaceColor]
+                    stops: [0, Colors.surfaceColor, 1, Colors.surfaceColor]
                     Image {
                         anchors.fill: parent
                         anchors.leftMargin: 20
@@ -183,7 +183,7 @@ Item {
         anchors.bottomMargin: 35
         //% "AI Route"
         text: qsTrId("conn_ai_route")
-        color: Palette.fontColor
+        color: Colors.fontColor
         font.pixelSize: 16
     }
 }

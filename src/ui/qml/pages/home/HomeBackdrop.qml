@@ -37,7 +37,7 @@ Item {
     // the wash
     GradientFill {
         anchors.fill: parent
-        stops: [0.0, "#1B2638", 0.55, "#10172A", 1.0, Palette.bgColor]
+        stops: [0.0, "#1B2638", 0.55, "#10172A", 1.0, Colors.bgColor]
     }
 
     // the decoration: drifting light streaks, twinkling dots, breathing glows
@@ -55,7 +55,7 @@ Item {
                 opacity: 0.10
                 gradient: Gradient {
                     GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 0.5; color: Palette.priColor }
+                    GradientStop { position: 0.5; color: Colors.priColor }
                     GradientStop { position: 1; color: "transparent" }
                 }
                 x: ((backdrop.drift + index / 3) % 1) * (backdrop.width + 200) - 100
@@ -83,7 +83,7 @@ Item {
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -20
             circle: true
-            stops: [0, Palette.priColor, 1, Palette.priColor]
+            stops: [0, Colors.priColor, 1, Colors.priColor]
             opacity: 0.06 * backdrop.pulse * backdrop.pulse
         }
         GradientFill {
@@ -92,7 +92,7 @@ Item {
             x: -60
             y: parent.height - 220
             circle: true
-            stops: [0, Palette.secondaryColor, 1, Palette.secondaryColor]
+            stops: [0, Colors.secondaryColor, 1, Colors.secondaryColor]
             opacity: 0.07 * backdrop.pulse * backdrop.pulse
         }
     }

@@ -84,7 +84,7 @@ Page {
                 anchors.fill: parent
                 anchors.margins: 8
                 source: "qrc:/assets/images/mine/cusInfo.png"
-                color: Palette.fontColor
+                color: Colors.fontColor
             }
         }
         onClicked: page.openPlaceholder("Mine")
@@ -117,15 +117,11 @@ Page {
     }
 
     function openNodeSheet() {
-        const component = Qt.createComponent("qrc:/qt/qml/Orvane/qml/pages/change_proxy/ChangeProxySheet.qml")
-        if (component.status !== Component.Ready) {
-            openPlaceholder(qsTrId("node_switch"))
-            return
-        }
-        const sheet = component.createObject(page)
+        const sheet = nodeSheet.createObject(page)
         sheet.closed.connect(() => { home.refreshStrip(); sheet.destroy() })
-        sheet.loginPageRequested && sheet.loginPageRequested.connect(() => page.openPlaceholder("Login"))
-        sheet.vipPageRequested && sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
+        sheet.loginPageRequested.connect(() => page.openPlaceholder("Login"))
+        sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
         sheet.open()
     }
+    Component { id: nodeSheet; ChangeProxySheet {} }
 }

@@ -17,7 +17,7 @@ Popup {
     modal: true
     closePolicy: kind === "forceOffline" || kind === "welcome" ? Popup.NoAutoClose : Popup.CloseOnPressOutside
     Overlay.modal: Rectangle { color: dialog.kind === "forceOffline" ? "#B3000000" : "#80000000" }
-    background: Rectangle { radius: 18; color: Palette.surfaceColor }
+    background: Rectangle { radius: 18; color: Colors.surfaceColor }
     onClosed: { done(kind); destroy() }
 
     readonly property var titles: ({
@@ -52,7 +52,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: dialog.titles[dialog.kind] || ""
-            color: Palette.fontColor
+            color: Colors.fontColor
             font.pixelSize: 19
             font.weight: Font.DemiBold
         }
@@ -61,7 +61,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: dialog.message.length > 0 ? dialog.message : (dialog.bodies[dialog.kind] || "")
-            color: Palette.secondaryFontColor
+            color: Colors.secondaryFontColor
             font.pixelSize: 14
         }
         PrimaryButton {

@@ -13,7 +13,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: strip.down ? Qt.lighter(Palette.surfaceColor, 1.15) : Palette.surfaceColor
+        color: strip.down ? Qt.lighter(Colors.surfaceColor, 1.15) : Colors.surfaceColor
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.06)
     }
@@ -30,7 +30,7 @@ AbstractButton {
                 id: avatar
                 anchors.fill: parent
                 radius: width / 2
-                color: Palette.priColor
+                color: Colors.priColor
                 visible: strip.flagCode === "ALL"
                 TintedImage {
                     anchors.fill: parent
@@ -57,7 +57,7 @@ AbstractButton {
                 elide: Text.ElideRight
                 //% "Switch Node"
                 text: qsTrId("node_switch")
-                color: Palette.fontColor
+                color: Colors.fontColor
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
@@ -66,7 +66,7 @@ AbstractButton {
                 width: parent.width
                 elide: Text.ElideRight
                 text: strip.title
-                color: Palette.secondaryFontColor
+                color: Colors.secondaryFontColor
                 font.pixelSize: 13
             }
         }
@@ -74,7 +74,7 @@ AbstractButton {
             id: arrow
             name: "arrow_forward_ios"
             size: 16
-            color: Palette.secondaryFontColor
+            color: Colors.secondaryFontColor
             anchors.right: parent.right
             anchors.rightMargin: 18
             anchors.verticalCenter: parent.verticalCenter

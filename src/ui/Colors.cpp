@@ -1,4 +1,4 @@
-#include "Palette.h"
+#include "Colors.h"
 
 #include "service/ThemeManager.h"
 #include "utils/ServiceRegistry.h"
@@ -18,49 +18,49 @@ bool systemIsDark() {
 }
 
 QColor pick(QRgb dark, QRgb light) {
-    return QColor::fromRgba(Palette::isDarkMode() ? dark : light);
+    return QColor::fromRgba(Colors::isDarkMode() ? dark : light);
 }
 
 } // namespace
 
-Palette::Palette(QObject* parent) : QObject(parent) {
+Colors::Colors(QObject* parent) : QObject(parent) {
     if (ThemeManager* theme = _themeManager())
-        connect(theme, &ThemeManager::changed, this, &Palette::changed);
+        connect(theme, &ThemeManager::changed, this, &Colors::changed);
 }
 
-bool Palette::isDarkMode() {
+bool Colors::isDarkMode() {
     return _themeManager() ? true : systemIsDark();
 }
 
-QColor Palette::bgColor() {
+QColor Colors::bgColor() {
     return pick(0xFF0A0E1A, 0xFFF6F8FA);
 }
-QColor Palette::surfaceColor() {
+QColor Colors::surfaceColor() {
     return pick(0xFF2F3F59, 0xFFFFFFFF);
 }
-QColor Palette::fontColor() {
+QColor Colors::fontColor() {
     return pick(0xFFE0E6ED, 0xFF303D49);
 }
-QColor Palette::priColor() {
+QColor Colors::priColor() {
     return pick(0xFF49BBD3, 0xFF4384C5);
 }
-QColor Palette::secondaryFontColor() {
+QColor Colors::secondaryFontColor() {
     return pick(0xFFB8BCC4, 0xFF6B7280);
 }
-QColor Palette::dividerColor() {
+QColor Colors::dividerColor() {
     return pick(0xFF2A3441, 0xFFE5E5E5);
 }
-QColor Palette::secondaryColor() {
+QColor Colors::secondaryColor() {
     return pick(0xFF4A90E2, 0xFF6C7B7F);
 }
-QColor Palette::borderColor() {
+QColor Colors::borderColor() {
     return pick(0xFF374151, 0xFFD1D5DB);
 }
-QColor Palette::warningColor() {
+QColor Colors::warningColor() {
     return pick(0xFFDC9731, 0xFFFF6E40);
 }
 
-QColor Palette::shadowColor() {
+QColor Colors::shadowColor() {
     QColor c(Qt::black);
     c.setAlphaF(isDarkMode() ? 0.3f : 0.1f);
     return c;

@@ -6,7 +6,7 @@
 
 // The palette by role. Dark whenever the theme manager is registered (from start-up on);
 // before that, the operating system's appearance decides.
-class Palette : public QObject {
+class Colors : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -23,7 +23,7 @@ class Palette : public QObject {
     Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY changed)
 
 public:
-    explicit Palette(QObject* parent = nullptr);
+    explicit Colors(QObject* parent = nullptr);
 
     static QColor bgColor();
     static QColor surfaceColor();
