@@ -85,7 +85,7 @@ QCoro::Task<QString> ConnectionButtonController::toggle() {
     qCDebug(lcUi) << "press while" << before;
     // A press during an operation only says what is under way; one while signed out, only
     // where to sign in. Neither shows the spinner.
-    const bool quick = controller.isBusy() || !Services::find<UserController>().isLogin;
+    const bool quick = controller.isBusy() || !Services::find<UserController>().isSignedIn();
     if (!quick)
         LoadingOverlay::instance().showSpinner();
     const Failure failure =
@@ -100,7 +100,7 @@ QCoro::Task<QString> ConnectionButtonController::toggle() {
 }
 
 QCoro::Task<> ConnectionButtonController::checkVip() {
-    if (!Services::isRegistered<UserController>() || !Services::find<UserController>().isLogin)
+    if (!Services::isRegistered<UserController>() || !Services::find<UserController>().isSignedIn())
         co_return;
     const UserInfo profile = co_await Services::find<UserController>().getUserInfo();
     if (co_await connection().enforceMembership(profile))

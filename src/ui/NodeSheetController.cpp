@@ -166,7 +166,7 @@ QCoro::Task<> NodeSheetController::changeProxy(QString title, QString tag) {
     qCDebug(lcUi).noquote() << "changeProxy: " + tag;
 
     // signed out: the sign-in page, nothing else
-    if (!m_user.isLogin) {
+    if (!m_user.isSignedIn()) {
         if (m_mounted)
             emit loginPageRequested();
         co_return;

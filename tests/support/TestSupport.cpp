@@ -42,6 +42,13 @@ CleanProfile::~CleanProfile() {
     CredentialStore::resetForTests();
 }
 
+LoginInfo signedInWith(const QString& token) {
+    LoginInfo login;
+    login.token = token;
+    login.is_login_uid = true;
+    return login;
+}
+
 ApiClient& apiClientAt(const QString& base) {
     ApiClient& client = ApiClient::instance();
     client.setBaseUrl(base);
@@ -284,8 +291,7 @@ ConnectionController& recordedConnection() {
 ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
     if (!Services::isRegistered<UserController>()) {
         UserController& session = Services::put(std::make_unique<UserController>());
-        session.isLogin = true;
-        session.authorization = QStringLiteral("tok-recorded-000001");
+        session.adoptLogin(signedInWith(QStringLiteral("tok-recorded-000001")));
         UserInfo member;
         member.id = QStringLiteral("1");
         member.is_vip = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LoginInfo.h"
 #include "service/ConnectionController.h"
 #include "service/CoreRunner.h"
 
@@ -33,6 +34,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A device sign-in record carrying `token`, as the session adopts it.
+LoginInfo signedInWith(const QString& token);
 
 // The API client of this process, pointed at `base`.
 ApiClient& apiClientAt(const QString& base);

@@ -67,10 +67,7 @@ struct ControlledClient {
         profile.useOwnRuntimeDir();
         UiHarness::startServices();
     }
-    void signIn() {
-        Services::find<UserController>().isLogin = true;
-        Services::find<UserController>().authorization = "tok-ctl-test-0000001";
-    }
+    void signIn() { Services::find<UserController>().adoptLogin(signedInWith("tok-ctl-test-0000001")); }
 };
 
 // A terminal that speaks the socket by hand, so that it can misbehave.
@@ -156,8 +153,7 @@ private slots:
         QCOMPARE(code, 1);
         QVERIFY2(out.contains("Please login first"), qPrintable(out));
 
-        Services::find<UserController>().isLogin = true;
-        Services::find<UserController>().authorization = "tok-ctl-test-0000001";
+        Services::find<UserController>().adoptLogin(signedInWith("tok-ctl-test-0000001"));
         std::tie(code, out) = ctl({"connect"});
         QCOMPARE(code, 0);
         QVERIFY2(out.contains("status: Started"), qPrintable(out));

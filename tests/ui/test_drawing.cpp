@@ -94,7 +94,6 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(100);
         const QImage frame = window->grabWindow();
         const qreal ratio = frame.devicePixelRatio();
         auto at = [&](int x, int y) { return frame.pixelColor(int(x * ratio), int(y * ratio)); };

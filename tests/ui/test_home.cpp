@@ -47,8 +47,7 @@ UserController& user() {
 }
 
 void signIn() {
-    user().isLogin = true;
-    user().authorization = "tok-home-test-000001";
+    user().adoptLogin(signedInWith("tok-home-test-000001"));
 }
 
 QString press() {

@@ -98,7 +98,7 @@ struct PageWorld {
 
         Services::put(std::make_unique<NetworkWatcher>());
         auto& user = Services::put(std::make_unique<UserController>());
-        user.isLogin = true;
+        user.adoptLogin(signedInWith("tok-node-page-000001"));
         setMember(1);
         recordedConnection();
         Services::put(std::make_unique<NodeCatalog>());
@@ -361,7 +361,8 @@ private slots:
         QFETCH(bool, wantsLogin);
         QFETCH(bool, wantsVip);
         PageWorld world({"HK"});
-        Services::find<UserController>().isLogin = signedIn;
+        Services::find<UserController>().adoptLogin(signedIn ? signedInWith("tok-node-page-000001")
+                                                             : LoginInfo{});
         PageWorld::setMember(0);
         NodeSheetController page;
         QSignalSpy login(&page, &NodeSheetController::loginPageRequested);
@@ -528,7 +529,7 @@ private slots:
         page->choose("中国香港", "HK-auto");
         QCOMPARE(runnerLog().calls.last(), QStringLiteral("select select HK-auto")); // under way
         page->dispose();
-        spin(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(page); // still busy
         QVERIFY(spinUntil([&] { return page.isNull(); }));
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
@@ -588,7 +589,8 @@ private slots:
         // the closed page finishes its load (the backend times out) and then goes away
         QVERIFY(spinUntil([&] { return controller.isNull(); }, 15000));
         delete sheet;
-        spin(2300); // the failed fetch's notice fades
+        // the failed fetch's notice fades before the next picture
+        QVERIFY(spinUntil([&] { return !ui.find("toast")->property("visible").toBool(); }));
 
         QCoro::waitFor(StoredChoices::setCurrentConfig(
             false, configWith({"US", "HK", "DE", "SG", "JP", "TW", "GB", "CN"})));
@@ -634,7 +636,6 @@ private slots:
             // the page of that opening goes once its load is done
             QVERIFY(spinUntil([&] { return last.isNull(); }));
         }
-        spin(100);
     }
 };
 

@@ -205,7 +205,9 @@ private slots:
         }
         UiHarness again;
         QVERIFY(again.loadMain());
-        spin(300);
+        QVERIFY(spinUntil([&] {
+            return again.find("appRoot") && again.find("appRoot")->property("consentChecked").toBool();
+        }));
         QVERIFY(!popupOpen(again, "consentDialog"));
     }
 
@@ -227,7 +229,7 @@ private slots:
         Shell::instance()->showHasNewVersion();
         QVERIFY(spinUntil([&] { return popupOpen(ui, "updateDialog"); }));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); // outside the card
-        spin(200);
+        QCoreApplication::processEvents();
         QVERIFY(popupOpen(ui, "updateDialog"));
         // a non-web update link is refused rather than handed to the system
         QVERIFY(ui.click("updateButton"));

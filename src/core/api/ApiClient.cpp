@@ -9,6 +9,8 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -23,8 +25,13 @@ namespace http {
 
 QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest request, QByteArray method,
                                QByteArray body, int timeoutMs) {
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        nam.sendCustomRequest(request, method, body), [](QNetworkReply* r) { r->deleteLater(); });
+    // The manager owns the reply and may go first (the process winding down its services), so
+    // the reply is only ever reached through a guard.
+    QPointer<QNetworkReply> reply = nam.sendCustomRequest(request, method, body);
+    const auto release = qScopeGuard([&reply] {
+        if (reply)
+            reply->deleteLater();
+    });
     Exchange ex;
 
     // Connect, send and receive each get the same bound: the clock restarts whenever bytes move.
@@ -32,24 +39,28 @@ QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest reque
     idle.setSingleShot(true);
     idle.setTimerType(Qt::PreciseTimer);
     idle.setInterval(timeoutMs);
-    QObject::connect(&idle, &QTimer::timeout, reply.get(), [&ex, r = reply.get()] {
+    QObject::connect(&idle, &QTimer::timeout, reply, [&ex, r = reply.data()] {
         ex.timedOut = true;
         // Aborting finishes the reply at once, which resumes this coroutine and ends the timer's
         // life; let the timer's own signal return first.
         QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
     });
     auto activity = [&idle] { idle.start(); };
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &idle, activity);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &idle, activity);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &idle, activity);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, activity);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, activity);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, activity);
     idle.start();
 
     if (!reply->isFinished())
-        co_await reply.get();
+        co_await reply.data();
     idle.stop();
     // The await resumes inside the reply's own "finished" signal; callers may well destroy the
     // reply's manager as soon as we return, so finish from a clean turn of the event loop.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!reply) {
+        ex.errorText = QStringLiteral("Request abandoned: the client went away");
+        co_return ex;
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     ex.answered = status.isValid() && !ex.timedOut;

@@ -91,7 +91,7 @@ void ConnectionController::setState(State state) {
 // ---- the operations ----------------------------------------------------------------------
 
 QCoro::Task<Failure> ConnectionController::connect() {
-    if (!m_session.isLogin)
+    if (!m_session.isSignedIn())
         co_return Failure::NotSignedIn;
     if (isBusy())
         co_return Failure::Busy;
@@ -117,7 +117,7 @@ QString ConnectionController::stateName(State state) {
 }
 
 QCoro::Task<Failure> ConnectionController::switchTo(QString tag, QString title) {
-    if (!m_session.isLogin)
+    if (!m_session.isSignedIn())
         co_return Failure::NotSignedIn;
     if (isBusy())
         co_return Failure::Busy;

@@ -35,7 +35,7 @@ UserController::UserController() {
     // The request pipeline asks us for the token at the moment each request leaves, so
     // requests made while we are still starting up already carry the stored one.
     ApiClient::instance().interceptor().setSession(
-        {[this] { return authorization; }, [this](const QString& token) { onForcedSignOut(token); }});
+        {[this] { return m_token; }, [this](const QString& token) { onForcedSignOut(token); }});
     m_refresh.setInterval(kRefreshSeconds * 1000);
     connect(&m_refresh, &QTimer::timeout, this, [this] { fetchUserInfo(); });
 }
@@ -56,20 +56,19 @@ QCoro::Task<UserController*> UserController::init() {
 }
 
 QCoro::Task<> UserController::loadTokenInfo() {
+    LoginInfo stored;
     try {
-        loginInfo = co_await StoredChoices::getLoginInfo();
+        stored = co_await StoredChoices::getLoginInfo();
     } catch (const std::exception& e) {
         // A damaged record must not stop start-up: treat it as no stored login.
         qCWarning(lcSession) << "stored login unreadable, starting signed out:" << e.what();
-        loginInfo = LoginInfo{};
     }
-    authorization = loginInfo.token;
-    isLogin = !authorization.isEmpty();
-    if (isLogin)
+    adoptLogin(stored);
+    if (m_signedIn)
         co_await fetchUserInfo();
     // An e-mail account whose token the credential store did not hand over this time: a device
     // login would replace the stored sign-in for good. The next start tries the store again.
-    if (!isLogin && !loginInfo.account.isEmpty() && !loginInfo.is_login_uid &&
+    if (!m_signedIn && !m_login.account.isEmpty() && !m_login.is_login_uid &&
         CredentialStore::inMemoryOnly()) {
         qCWarning(lcSession) << "the credential store is unavailable; staying signed out rather than "
                                 "replacing the stored e-mail sign-in";
@@ -79,7 +78,7 @@ QCoro::Task<> UserController::loadTokenInfo() {
 }
 
 QCoro::Task<UserInfo> UserController::fetchUserInfo() {
-    if (!isLogin) {
+    if (!m_signedIn) {
         setUserInfo(UserInfo{});
         co_return userInfo();
     }
@@ -96,7 +95,7 @@ QCoro::Task<UserInfo> UserController::fetchUserInfo() {
     } else if (response.code == 1400 && response.messageText().contains(u"no rows")) {
         // The account is gone on the server: start over with a fresh device account.
         qCInfo(lcSession) << "account no longer exists, signing in afresh";
-        isLogin = false;
+        m_signedIn = false;
         co_await stopCoreIfConnected();
         co_await wipePreferences();
         co_await loginByUUID();
@@ -114,7 +113,7 @@ QCoro::Task<UserInfo> UserController::getUserInfo(bool forceUpdate) {
 }
 
 QCoro::Task<bool> UserController::loginByUUID() {
-    if (isLogin)
+    if (m_signedIn)
         co_return false;
     if (m_deviceLoginRunning) {
         // Join the login under way instead of making a second account login.
@@ -159,10 +158,7 @@ QCoro::Task<bool> UserController::runDeviceLogin() {
 QCoro::Task<> UserController::setLogin(LoginInfo login) {
     qCDebug(lcSession).noquote() << "setLogin: " + withoutToken(login);
     co_await StoredChoices::cacheLoginInfo(login);
-    isLogin = true;
-    authorization = login.token;
-    loginInfo = login;
-    Log::registerSecret(authorization);
+    adoptLogin(login);
     co_await fetchUserInfo();
 
     // Every login ends a running connection; the views showing the account refresh.
@@ -172,13 +168,20 @@ QCoro::Task<> UserController::setLogin(LoginInfo login) {
             emit self->signedIn();
         }(this);
     });
-    if (loginInfo.is_new)
+    if (m_login.is_new)
         emit newAccountSignedIn();
 }
 
+void UserController::adoptLogin(const LoginInfo& login) {
+    m_login = login;
+    m_token = login.token;
+    m_signedIn = !m_token.isEmpty();
+    Log::registerSecret(m_token);
+}
+
 QCoro::Task<> UserController::resetLogin() {
-    isLogin = false;
-    authorization.clear();
+    m_signedIn = false;
+    m_token.clear();
     setUserInfo(UserInfo{});
     // The network first: the preferences hold the records a failed clearing is retried from.
     co_await stopCoreIfConnected();
@@ -198,7 +201,7 @@ QCoro::Task<> UserController::wipePreferences() {
 
 void UserController::onForcedSignOut(const QString& requestToken) {
     // An answer about a session we no longer hold (sent before a sign-out) changes nothing.
-    if (requestToken.isEmpty() || requestToken != authorization) {
+    if (requestToken.isEmpty() || requestToken != m_token) {
         qCDebug(lcSession) << "1507 for a session already ended, ignored";
         return;
     }

@@ -21,9 +21,10 @@ public:
     // The profile last fetched (empty while none is).
     const UserInfo& userInfo() const { return m_userInfo; }
     void setUserInfo(UserInfo profile);
-    bool isLogin = false;
-    QString authorization;
-    LoginInfo loginInfo;
+    bool isSignedIn() const { return m_signedIn; }
+    // The session token the request pipeline sends ("" while signed out).
+    QString token() const { return m_token; }
+    const LoginInfo& login() const { return m_login; }
 
     QCoro::Task<UserController*> init();
     QCoro::Task<UserInfo> getUserInfo(bool forceUpdate = false);
@@ -35,15 +36,20 @@ public:
     // Signs this device in with its own account, without touching the session. A failed
     // login yields a record whose `is_login_uid` is false.
     static QCoro::Task<LoginInfo> deviceLogin();
+    // Signs in with a login record: stored, taken into the session, the profile fetched; a
+    // second later a running connection stops and `signedIn` is told.
     QCoro::Task<> setLogin(LoginInfo login);
+    // Takes a login record into this session (no storing, no fetching): what every sign-in and
+    // the stored sign-in at start-up go through.
+    void adoptLogin(const LoginInfo& login);
     // Signs out locally: the connection is stopped and the proxy cleared first, then the
     // preferences are wiped; the device login follows 200 ms later.
     QCoro::Task<> resetLogin();
     // The server signed this device out (too many devices). One at a time.
     QCoro::Task<> limitLogin();
 
-    bool isEmailAccount() const { return isLogin && !loginInfo.is_login_uid; }
-    bool isDeviceAccount() const { return isLogin && loginInfo.is_login_uid; }
+    bool isEmailAccount() const { return m_signedIn && !m_login.is_login_uid; }
+    bool isDeviceAccount() const { return m_signedIn && m_login.is_login_uid; }
 
 signals:
     // Someone signed in (a second after the login, once a running connection has stopped), or
@@ -66,6 +72,9 @@ private:
     QCoro::Task<> wipePreferences();
     void onForcedSignOut(const QString& requestToken);
 
+    bool m_signedIn = false;
+    QString m_token;
+    LoginInfo m_login;
     UserInfo m_userInfo;
     QTimer m_refresh;
     bool m_deviceLoginRunning = false;

@@ -6,6 +6,7 @@ import Orvane
 // above all. Dialogs are made when first needed.
 Item {
     id: app
+    objectName: "appRoot"
     property alias stack: stack
     property bool consentChecked: false
 

@@ -203,7 +203,7 @@ class RealCoreTest : public QObject {
         auto core = std::make_unique<SingBoxRunner>();
         QCoro::waitFor(core->init());
         connectionWith(std::move(core));
-        Services::find<UserController>().authorization = m_token; // a member of the backend
+        Services::find<UserController>().adoptLogin(signedInWith(m_token)); // a member of the backend
         Services::put(std::make_unique<NodeCatalog>());
         Services::put(std::make_unique<TrafficMeter>());
     }

@@ -85,14 +85,14 @@ private slots:
         QVERIFY(session().isDeviceAccount());
         const QString deviceId = Preferences::getData<QString>(PrefKeys::deviceId, {});
         QCOMPARE(deviceId.size(), 36);
-        QCOMPARE(session().loginInfo.account, deviceId);
+        QCOMPARE(session().login().account, deviceId);
 
         // the record without its token in the preferences, the token in the credential store
         const Json stored = Json::parse(Preferences::getData<QString>(PrefKeys::tokenInfo, {}).toStdString());
         QVERIFY(stored["is_login_uid"].get<bool>());
         QVERIFY(!stored.contains("token"));
-        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), session().authorization);
-        QVERIFY(!fileText(profile.preferenceFile()).contains(session().authorization));
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), session().token());
+        QVERIFY(!fileText(profile.preferenceFile()).contains(session().token()));
 
         QVERIFY(spinUntil([&] { return loginEvents > 0; }));
         QVERIFY2(loginEventAt >= 950, qPrintable(QString::number(loginEventAt)));
@@ -212,7 +212,7 @@ private slots:
         // the account is deleted behind the client's back
         QNetworkAccessManager nam;
         QNetworkRequest del(QUrl(backend.apiBase() + "/v1/auth/user"));
-        del.setRawHeader("Authorization", session().authorization.toUtf8());
+        del.setRawHeader("Authorization", session().token().toUtf8());
         QNetworkReply* reply = nam.deleteResource(del);
         QVERIFY(spinUntil([reply] { return reply->isFinished(); }));
         reply->deleteLater();
@@ -289,7 +289,7 @@ private slots:
         auto b = user.loginByUUID();
         QVERIFY(QCoro::waitFor(a));
         QVERIFY(QCoro::waitFor(b));
-        QVERIFY(spinUntil([&] { return user.isLogin; }));
+        QVERIFY(spinUntil([&] { return user.isSignedIn(); }));
         QCOMPARE(countLines(backend.log(), "POST /api/v1/login"), 1);
         QVERIFY(!QCoro::waitFor(user.loginByUUID())); // signed in: nothing to do
     }
@@ -302,7 +302,7 @@ int main(int argc, char* argv[]) {
         RecordingRunner::install();
         QCoro::waitFor(initAppService());
         spin(500); // a device login would have gone out by now
-        std::printf("signed-in=%d\n", int(session().isLogin));
+        std::printf("signed-in=%d\n", int(session().isSignedIn()));
         return 0;
     }
     SessionTest test;

@@ -78,6 +78,7 @@ Item {
 
     Rectangle {
         id: toast
+        objectName: "toast"
         property int kind: 0
         property alias text: toastText.text
         visible: opacity > 0
