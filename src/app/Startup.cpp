@@ -67,6 +67,7 @@ QCoro::Task<> startApplication(Application& app) {
     const bool reportFrames = qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME");
 
     // The window comes first, in its background colour, while the services start.
+    registerTheme();
     app.engine = std::make_unique<QQmlApplicationEngine>();
     app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));

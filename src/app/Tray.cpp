@@ -7,6 +7,7 @@
 #include "utils/ServiceRegistry.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -49,11 +50,10 @@ QCoro::Task<> AppTray::initSystemTray(std::shared_ptr<QTranslator> catalogue) {
         m_icon = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/assets/images/log.png")));
         m_icon->setToolTip(QStringLiteral("Orvane"));
         m_icon->setContextMenu(m_menu.get());
-        // Either button opens the menu under the icon without raising the window.
+        // Either button opens the menu without raising the window.
         connect(m_icon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-                        m_menu->popup(m_icon->geometry().bottomLeft());
+                    onActivated(reason, m_icon->geometry(), QCursor::pos());
                 });
         m_icon->show();
         qCInfo(lcUi) << "system tray ready";
@@ -84,12 +84,30 @@ void AppTray::onTrayMenuItemClick(const QString& key) {
         exitApp();
 }
 
+bool AppTray::platformOpensMenu(QSystemTrayIcon::ActivationReason reason, bool macOS) {
+    return macOS || reason == QSystemTrayIcon::Context;
+}
+
+void AppTray::onActivated(QSystemTrayIcon::ActivationReason reason, QRect iconGeometry, QPoint cursor) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
+        return;
+    if (platformOpensMenu(reason, m_macOS))
+        return;
+    const QPoint at = iconGeometry.isEmpty() ? cursor : iconGeometry.bottomLeft();
+    if (m_popup)
+        m_popup(at);
+    else if (m_menu)
+        m_menu->popup(at);
+}
+
 void AppTray::showApp() {
     if (!m_window)
         return;
     m_window->show();
     if (m_window->visibility() == QWindow::Minimized)
         m_window->showNormal();
+    // Raised and made the active window, so that the first click goes to the content.
+    m_window->raise();
     m_window->requestActivate();
 }
 

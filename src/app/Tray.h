@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 
 class QMenu;
-class QSystemTrayIcon;
 class QTranslator;
 class QWindow;
 
@@ -46,6 +48,15 @@ public:
     // What ends the application after exit (tests keep their event loop).
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
+    // A click on the icon. Where the platform opens the icon's menu itself (macOS: on any
+    // click; elsewhere: on the context click) nothing more happens; otherwise the menu is popped
+    // under the icon, or at the cursor when the tray host reports no icon geometry.
+    void onActivated(QSystemTrayIcon::ActivationReason reason, QRect iconGeometry, QPoint cursor);
+    static bool platformOpensMenu(QSystemTrayIcon::ActivationReason reason, bool macOS);
+    // How the menu is popped and which platform this is (tests stand in for both).
+    void setMenuPopup(std::function<void(QPoint)> popup) { m_popup = std::move(popup); }
+    void setMacOS(bool macOS) { m_macOS = macOS; }
+
 signals:
     void exited();
 
@@ -56,4 +67,10 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QList<Item> m_items;
     std::function<void()> m_quit = [] { QCoreApplication::quit(); };
+    std::function<void(QPoint)> m_popup;
+#ifdef Q_OS_MACOS
+    bool m_macOS = true;
+#else
+    bool m_macOS = false;
+#endif
 };

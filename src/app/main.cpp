@@ -1,4 +1,4 @@
-#include "Renderer.h"
+#include "QuickSetup.h"
 #include "Startup.h"
 #include "Tray.h"
 #include "utils/Log.h"
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> code = showRunningInstance())
         return *code;
     quitOnSignals(qapp);
-    chooseRenderer();
+    prepareQuick();
 
     Application app;
     // What "show" over the control socket does: the tray's "Show", with the window on top.

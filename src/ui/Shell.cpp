@@ -9,7 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTouchEvent>
 #include <QUrl>
 #include <utility>
 
@@ -44,7 +48,43 @@ void Shell::setWindow(QQuickWindow* window) {
     m_window = window;
     connect(window, &QWindow::visibilityChanged, this, &Shell::updateAnimations);
     connect(window, &QWindow::visibleChanged, this, &Shell::updateAnimations);
+    // Cmd-H on macOS hides the whole application without hiding the window.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Shell::updateAnimations);
+    // On the application: presses reach the window's own filters only after Qt Quick has dealt
+    // with them.
+    qApp->installEventFilter(this);
     updateAnimations();
+}
+
+bool Shell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && m_window) {
+        switch (event->type()) {
+        case QEvent::Expose: // covered by other windows, or shown again
+            QMetaObject::invokeMethod(this, &Shell::updateAnimations, Qt::QueuedConnection);
+            break;
+        case QEvent::MouseButtonPress:
+            releaseTextFocus(static_cast<QMouseEvent*>(event)->scenePosition());
+            break;
+        case QEvent::TouchBegin:
+            if (const auto* touch = static_cast<QTouchEvent*>(event); !touch->points().isEmpty())
+                releaseTextFocus(touch->points().constFirst().scenePosition());
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Shell::releaseTextFocus(QPointF scenePosition) {
+    // A press anywhere but on the text field being typed into ends the typing (the field gives
+    // up the keyboard focus), whatever item takes the press itself.
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (!focused || !(focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit")))
+        return;
+    if (focused->contains(focused->mapFromScene(scenePosition)))
+        return;
+    focused->setFocus(false, Qt::MouseFocusReason);
 }
 
 void Shell::setRootReady() {
@@ -55,8 +95,10 @@ void Shell::setRootReady() {
 
 void Shell::updateAnimations() {
     // Decorations cost CPU every frame; nobody sees them while the window is hidden or minimised.
-    const bool running = m_window && m_window->isVisible() && m_window->visibility() != QWindow::Minimized &&
-                         m_window->visibility() != QWindow::Hidden;
+    const bool running = m_window && m_window->isVisible() && m_window->isExposed() &&
+                         m_window->visibility() != QWindow::Minimized &&
+                         m_window->visibility() != QWindow::Hidden &&
+                         QGuiApplication::applicationState() != Qt::ApplicationHidden;
     if (running == m_animationsRunning)
         return;
     m_animationsRunning = running;
@@ -74,10 +116,11 @@ void Shell::acceptConsent() {
 
 void Shell::declineConsent() {
     qCInfo(lcUi) << "consent declined, closing";
-    if (m_window)
-        m_window->close();
-    // The event loop returns -1 and the program ends through its normal shutdown.
+    // The event loop returns -1 and the program ends through its normal shutdown. The window is
+    // hidden, not closed: closing the last window may quit the loop with 0 on its own.
     QCoreApplication::exit(-1);
+    if (m_window)
+        m_window->hide();
 }
 
 QString Shell::legalUrl(int document) const {

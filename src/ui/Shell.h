@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,7 +26,8 @@ public:
     explicit Shell(QObject* parent = nullptr);
     static Shell* instance();
 
-    // The window whose exposure drives the animations.
+    // The window whose exposure drives the animations, and whose presses outside a text field
+    // take the focus away from it.
     void setWindow(QQuickWindow* window);
 
     bool animationsRunning() const { return m_animationsRunning; }
@@ -59,10 +62,14 @@ signals:
     void dismissRequested();
     void updatePromptRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateAnimations();
+    void releaseTextFocus(QPointF scenePosition);
 
-    QQuickWindow* m_window = nullptr;
+    QPointer<QQuickWindow> m_window;
     bool m_animationsRunning = false;
     bool m_rootReady = false;
 };

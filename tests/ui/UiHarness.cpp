@@ -1,7 +1,7 @@
 #include "UiHarness.h"
 
 #include "Assets.h"
-#include "Renderer.h"
+#include "QuickSetup.h"
 #include "Shell.h"
 #include "TestSupport.h"
 #include "service/AppServices.h"
@@ -22,7 +22,7 @@ UiHarness::UiHarness() : m_engine(std::make_unique<QQmlApplicationEngine>()) {
     // A warning from our own QML (an unknown name, a binding that cannot be assigned) is a fault
     // the picture may hide: fail the case on it.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^qrc:/qt/qml/Orvane/")));
-    chooseRenderer(); // as the client does
+    prepareQuick(); // as the client does
     Assets::registerFonts();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setLanguage(QStringLiteral("en"));
@@ -60,6 +60,7 @@ QQuickWindow* UiHarness::loadMain() {
     if (m_engine->rootObjects().isEmpty())
         return nullptr;
     m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    Shell::instance()->setWindow(m_window); // as start-up does
     Shell::instance()->setRootReady();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))

@@ -1,7 +1,7 @@
 // The window's own drawing items: tinting, round cut, gradients and the blurred still behind a
 // modal dialog. They replace shader effects, so they must draw the same under every renderer.
 #include "Backdrop.h"
-#include "Renderer.h"
+#include "QuickSetup.h"
 #include "TintedImage.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ private slots:
     }
 
     void gradientsDrawUnderTheChosenRenderer() {
-        chooseRenderer(); // as the client does
+        prepareQuick(); // as the client does
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         // (plain literals: moc cannot read raw strings with quotes in them)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "Tray.h"
 #include "UiHarness.h"
+#include "service/AppServices.h"
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
 #include "service/ThemeManager.h"
@@ -16,8 +17,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QPalette>
 #include <QProcess>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QScreen>
 #include <QSignalSpy>
@@ -25,6 +28,20 @@
 using namespace testsupport;
 
 namespace {
+
+// Stands in for the system browser: records what it was asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    std::function<void()> onOpen;
+public slots:
+    void open(const QUrl& url) {
+        opened << url;
+        if (onOpen)
+            onOpen();
+    }
+};
 
 QPalette paletteWithWindow(QColor window) {
     QPalette p = QGuiApplication::palette();
@@ -67,7 +84,7 @@ private slots:
         QCOMPARE(Colors::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
 
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
-        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
+        ThemeManager& theme = Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         const QList<std::pair<QColor, QRgb>> dark{{Colors::bgColor(), 0xFF0A0E1A},
                                                   {Colors::surfaceColor(), 0xFF2F3F59},
                                                   {Colors::fontColor(), 0xFFE0E6ED},
@@ -80,7 +97,8 @@ private slots:
         for (const auto& [colour, expected] : dark)
             QCOMPARE(colour, QColor::fromRgba(expected));
         QVERIFY(qAbs(Colors::shadowColor().alphaF() - 0.3) < 0.01);
-        QVERIFY(spinUntil([] { return Preferences::getData<int>(PrefKeys::themeMode, 0) == 2; }));
+        QCoro::waitFor(theme.loadThemeMode());
+        QCOMPARE(Preferences::getData<int>(PrefKeys::themeMode, 0), 2);
     }
 
     void interfaceLanguageFollowsTheSystem_data() {
@@ -237,6 +255,104 @@ private slots:
         QVERIFY(!Shell::instance()->openUrl("macappstore://apps.apple.com/app/id0"));
         QVERIFY(!Shell::instance()->openUrl("file:///etc/passwd"));
         qunsetenv("ORVANE_UPDATE_URL");
+    }
+
+    // On a light desktop the window's very first frame is already the dark background.
+    void firstFrameIsDarkOnALightDesktop() {
+        CleanProfile profile;
+        const QPalette system = QGuiApplication::palette();
+        QGuiApplication::setPalette(paletteWithWindow(Qt::white));
+        UiHarness ui;
+        registerTheme(); // as start-up does before the window
+        ui.engine().load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
+        auto* window = qobject_cast<QQuickWindow*>(ui.engine().rootObjects().value(0));
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage frame = window->grabWindow();
+        QGuiApplication::setPalette(system);
+        QCOMPARE(frame.pixelColor(frame.width() / 2, frame.height() / 2), QColor::fromRgba(0xFF0A0E1A));
+    }
+
+    // The menu opens once per click: by the platform where it opens it itself, by hand
+    // elsewhere, at the cursor when the tray host gives no icon geometry.
+    void trayMenuOpensOnce_data() {
+        QTest::addColumn<bool>("macOS");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QList<QPoint>>("popups");
+        const QRect icon(100, 0, 22, 22);
+        const QList<QPoint> none;
+        QTest::newRow("macOS, click") << true << int(QSystemTrayIcon::Trigger) << icon << none;
+        QTest::newRow("macOS, context") << true << int(QSystemTrayIcon::Context) << icon << none;
+        QTest::newRow("Linux, click")
+            << false << int(QSystemTrayIcon::Trigger) << icon << QList<QPoint>{icon.bottomLeft()};
+        QTest::newRow("Linux, click, no geometry")
+            << false << int(QSystemTrayIcon::Trigger) << QRect() << QList<QPoint>{QPoint(640, 12)};
+        QTest::newRow("Linux, context") << false << int(QSystemTrayIcon::Context) << icon << none;
+        QTest::newRow("Linux, double click") << false << int(QSystemTrayIcon::DoubleClick) << icon << none;
+    }
+    void trayMenuOpensOnce() {
+        QFETCH(bool, macOS);
+        QFETCH(int, reason);
+        QFETCH(QRect, icon);
+        QFETCH(QList<QPoint>, popups);
+        AppTray tray(nullptr);
+        QList<QPoint> shown;
+        tray.setMenuPopup([&](QPoint at) { shown << at; });
+        tray.setMacOS(macOS);
+        tray.onActivated(QSystemTrayIcon::ActivationReason(reason), icon, QPoint(640, 12));
+        QCOMPARE(shown, popups);
+    }
+
+    // The legal page hands its address to the browser as it is made, before any transition, and
+    // never stays: on the page stack, or above the dialog that asked for it.
+    void legalPageOpensAndGoesAtOnce() {
+        CleanProfile profile;
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+        UiHarness ui;
+        QVERIFY(ui.loadMain());
+        UrlRecorder browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        QObject* root = ui.find(QStringLiteral("appRoot"));
+        QVERIFY(root);
+        auto* stack = root->property("stack").value<QObject*>();
+
+        QMetaObject::invokeMethod(root, "openLegalDocument", Q_ARG(QVariant, 1), Q_ARG(QVariant, false));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(Shell::instance()->legalUrl(1))});
+        QVERIFY(!stack->property("busy").toBool()); // no transition
+        QVERIFY(spinUntil([&] { return stack->property("depth").toInt() == 1; }));
+
+        QMetaObject::invokeMethod(root, "openLegalDocument", Q_ARG(QVariant, 2), Q_ARG(QVariant, true));
+        QCOMPARE(browser.opened.size(), 2);
+        auto* page = qobject_cast<QQuickItem*>(ui.find(QStringLiteral("agreementPage")));
+        QVERIFY(page);
+        QCOMPARE(page->parentItem()->metaObject()->className(), "QQuickOverlay"); // above dialogs
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        QVERIFY(spinUntil([&] { return !ui.find(QStringLiteral("agreementPage")); }));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+
+    // A press anywhere but on the text field being typed into ends the typing, even on a page
+    // that takes every press itself.
+    void pressOutsideATextFieldEndsTyping() {
+        CleanProfile profile;
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+        UiHarness ui;
+        QQuickWindow* window = ui.loadMain();
+        QVERIFY(window);
+        QQmlComponent component(&ui.engine());
+        component.setData("import QtQuick.Controls\nTextField { x: 20; y: 200; width: 200; height: 40 }",
+                          QUrl());
+        std::unique_ptr<QQuickItem> field(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY(field);
+        field->setParentItem(qobject_cast<QQuickItem*>(ui.find(QStringLiteral("homePage"))));
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, 220)); // on the field
+        QVERIFY(field->hasActiveFocus());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(360, 460)); // on the page
+        QVERIFY(!field->hasActiveFocus());
     }
 
     void dialogScreenshots_data() {

@@ -30,6 +30,11 @@ template <class T> QCoro::Task<T*> registerAfterInit() {
 
 } // namespace
 
+void registerTheme() {
+    if (!Services::isRegistered<ThemeManager>())
+        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
+}
+
 void configureOverlay() {
     LoadingOverlaySettings settings;
     settings.darkStyle = true;
@@ -80,7 +85,8 @@ QCoro::Task<> initAppService() {
     co_await registerAfterInit<NetworkWatcher>();
     Services::put(std::make_unique<NodeCatalog>()).prefetch(); // not awaited
     Services::put(std::make_unique<TrafficMeter>());
-    Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
+    registerTheme();
+    co_await Services::find<ThemeManager>().loadThemeMode();
     Services::lazyPut<AppNotificationController>(
         [] { return std::make_unique<AppNotificationController>(); });
 

@@ -6,6 +6,10 @@
 // in that order; each service is registered only once what it waits for is done.
 QCoro::Task<> initAppService();
 
+// The product's theme (always dark). Start-up registers it before the window exists, so that
+// the first frame is already dark; a second call does nothing.
+void registerTheme();
+
 // The application-wide spinner and toasts: dark, a 45-pixel fading circle, 2-second messages,
 // input passing through to the screen below.
 void configureOverlay();

@@ -3,8 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
-// Holds the theme mode. The product always runs dark: the mode is fixed to dark when the
-// manager is registered, and views bound to it rebuild when it announces a change.
+// Holds the theme mode. The product always runs dark: the mode is dark from the start (the
+// window's first frame reads it), and views bound to it rebuild when it announces a change.
 class ThemeManager : public QObject {
     Q_OBJECT
 public:
@@ -15,14 +15,12 @@ public:
 
     Mode mode() const { return m_mode; }
 
-    // Runs once when the registry first hands the manager out.
-    void onInit() { loadThemeMode(); }
+    // Records the mode in the preferences; start-up does it once the window is on screen.
+    QCoro::Task<> loadThemeMode();
 
 signals:
     void changed();
 
 private:
-    QCoro::Task<> loadThemeMode();
-
     Mode m_mode;
 };

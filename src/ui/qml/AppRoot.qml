@@ -10,15 +10,6 @@ Item {
     property alias stack: stack
     property bool consentChecked: false
 
-    // A tap nothing else handles takes the focus away from any text field.
-    MouseArea {
-        anchors.fill: parent
-        onPressed: mouse => {
-            app.forceActiveFocus()
-            mouse.accepted = false
-        }
-    }
-
     StackView {
         id: stack
         anchors.fill: parent
@@ -31,7 +22,7 @@ Item {
         sourceComponent: ConsentDialog {
             objectName: "consentDialog"
             blurSource: stack
-            onOpenDocument: document => stack.push(agreementPage, { document: document })
+            onOpenDocument: document => app.openLegalDocument(document, true)
         }
         onLoaded: (item as ConsentDialog).open()
     }
@@ -46,6 +37,15 @@ Item {
     Component {
         id: agreementPage
         AgreementPage {}
+    }
+    // Opens legal document 1, 2 or 3. From a dialog the page is made above the dialog (pages
+    // live under the dialogs); otherwise it is a page of the stack, pushed without a transition.
+    function openLegalDocument(document, fromDialog) {
+        if (fromDialog)
+            agreementPage.createObject(Overlay.overlay, { document: document, z: 1000,
+                                                          width: app.width, height: app.height })
+        else
+            stack.push(agreementPage, { document: document }, StackView.Immediate)
     }
 
     LoadingOverlay {}

@@ -9,7 +9,28 @@ Window {
     width: 390
     height: 670
     color: Colors.bgColor
-    title: Shell.appName
+    // macOS draws the title over our content (the title bar is transparent there); the window
+    // list of other systems needs it.
+    title: Qt.platform.os === "osx" ? "" : Shell.appName
+
+    // Stock controls (scroll bars, spinners, text fields, switches) take the dark theme too.
+    palette.window: Colors.bgColor
+    palette.windowText: Colors.fontColor
+    palette.base: Colors.surfaceColor
+    palette.alternateBase: Colors.bgColor
+    palette.text: Colors.fontColor
+    palette.button: Colors.surfaceColor
+    palette.buttonText: Colors.fontColor
+    palette.brightText: "#FFFFFF"
+    palette.highlight: Colors.priColor
+    palette.highlightedText: "#FFFFFF"
+    palette.link: Colors.priColor
+    palette.mid: Colors.borderColor
+    palette.dark: Colors.dividerColor
+    palette.light: Colors.secondaryFontColor
+    palette.placeholderText: Colors.secondaryFontColor
+    palette.toolTipBase: Colors.surfaceColor
+    palette.toolTipText: Colors.fontColor
 
     Loader {
         id: content

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// Opens a legal document in the browser and closes itself at once.
+// Opens a legal document in the browser as soon as it is made and closes itself at once; the
+// bar and the spinner are all anyone may glimpse of it. Open it through the root's
+// openLegalDocument(), which puts it above a dialog when a dialog asks for it.
 Page {
     id: page
+    objectName: "agreementPage"
     property int document: 1
     background: Rectangle { color: Colors.bgColor }
 
@@ -29,9 +32,17 @@ Page {
         running: page.visible && Shell.animationsRunning
     }
 
-    StackView.onActivated: {
-        Shell.openUrl(Shell.legalUrl(page.document))
-        if (StackView.view)
-            StackView.view.pop()
+    Component.onCompleted: Shell.openUrl(Shell.legalUrl(page.document))
+    // closes on the next turn of the event loop, once whoever made it has finished placing it
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.close()
+    }
+    function close() {
+        if (page.StackView.view)
+            page.StackView.view.pop(StackView.Immediate)
+        else
+            page.destroy()
     }
 }
