@@ -1,6 +1,8 @@
 #include "Shell.h"
 
+#include "service/AppNotificationController.h"
 #include "service/LoadingOverlay.h"
+#include "service/ServiceRegistry.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
@@ -70,6 +72,8 @@ bool Shell::consentNeeded() const {
 void Shell::acceptConsent() {
     // Written through before the dialog closes, so a crash right after does not ask again.
     QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+    if (Services::isRegistered<AppNotificationController>())
+        Services::find<AppNotificationController>().setShowWelcome(true);
 }
 
 void Shell::declineConsent() {
@@ -87,6 +91,10 @@ QString Shell::legalUrl(int document) const {
 
 QString Shell::updateUrl() const {
     return Settings::updateUrl();
+}
+
+QString Shell::downloadUrl() const {
+    return Settings::downloadUrl();
 }
 
 bool Shell::openUrl(const QString& address) const {
