@@ -590,6 +590,8 @@ Api::Reply Api::clientConfig() {
     list.push_back({{"name", "start_show_client_version_macos"}, {"val", s(m_options.minVersion)}});
     list.push_back({{"name", "start_show_client_version_windows"}, {"val", s(m_options.minVersion)}});
     list.push_back({{"name", "support_url"}, {"val", s(m_publicBase + QStringLiteral("/dist/index.html"))}});
+    if (!m_options.announcement.isEmpty())
+        list.push_back({{"name", "announcement_macos"}, {"val", s(m_options.announcement)}});
     return ok(std::move(list));
 }
 

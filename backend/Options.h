@@ -17,4 +17,5 @@ struct BackendOptions {
     QString hostFileBase; // empty: the server's own address + "/api"
     QString publicUrl;    // empty: http://<listen>:<port>
     QString minVersion = QStringLiteral("1.0.0");
+    QString announcement; // empty: no announcement entry
 };

@@ -73,8 +73,12 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("min-version"),
         QStringLiteral("Client version announced by /api/v2/config (default 1.0.0)."),
         QStringLiteral("VERSION"), QStringLiteral("1.0.0"));
+    const QCommandLineOption announcement(
+        QStringLiteral("announcement"),
+        QStringLiteral("Announcement text /api/v2/config gives the macOS client (default: none)."),
+        QStringLiteral("TEXT"));
     parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, traceLoc, configKey, upstreams,
-                       hostFileBase, publicUrl, minVersion});
+                       hostFileBase, publicUrl, minVersion, announcement});
     parser.process(app); // --help and unknown options end the process here
 
     BackendOptions o;
@@ -139,6 +143,7 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
     while (o.publicUrl.endsWith(u'/'))
         o.publicUrl.chop(1);
     o.minVersion = parser.value(minVersion).trimmed();
+    o.announcement = parser.value(announcement);
     return o;
 }
 

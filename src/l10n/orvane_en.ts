@@ -574,6 +574,11 @@
         <source>🚫 Account Offline</source>
         <translation>🚫 Account Offline</translation>
     </message>
+    <message id="notice_offline_text">
+        <source>This account is signed in on too many devices, so this device has been signed out.</source>
+        <extracomment>Shown in the account-offline notice when the server gives no message of its own.</extracomment>
+        <translation>This account is signed in on too many devices, so this device has been signed out.</translation>
+    </message>
     <message id="vip_privileges_title">
         <source>VIP Privileges</source>
         <translation>VIP Privileges</translation>

@@ -574,6 +574,11 @@
         <source>🚫 Account Offline</source>
         <translation>🚫 Tài khoản offline</translation>
     </message>
+    <message id="notice_offline_text">
+        <source>This account is signed in on too many devices, so this device has been signed out.</source>
+        <extracomment>Shown in the account-offline notice when the server gives no message of its own.</extracomment>
+        <translation>Tài khoản đăng nhập trên quá nhiều thiết bị nên thiết bị này đã bị đăng xuất.</translation>
+    </message>
     <message id="vip_privileges_title">
         <source>VIP Privileges</source>
         <translation>Đặc quyền VIP</translation>

@@ -574,6 +574,11 @@
         <source>🚫 Account Offline</source>
         <translation>🚫 账号下线</translation>
     </message>
+    <message id="notice_offline_text">
+        <source>This account is signed in on too many devices, so this device has been signed out.</source>
+        <extracomment>Shown in the account-offline notice when the server gives no message of its own.</extracomment>
+        <translation>该账号登录的设备数量超出限制，本设备已下线。</translation>
+    </message>
     <message id="vip_privileges_title">
         <source>VIP Privileges</source>
         <translation>会员特权</translation>

@@ -25,6 +25,14 @@ void GradientFill::setRadial(bool radial) {
     emit changed();
 }
 
+void GradientFill::setRadius(qreal radius) {
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    update();
+    emit changed();
+}
+
 void GradientFill::setStops(const QVariantList& stops) {
     if (stops == m_stops)
         return;
@@ -51,6 +59,8 @@ void GradientFill::paint(QPainter* painter) {
     painter->setBrush(gradient);
     if (m_circle)
         painter->drawEllipse(box);
+    else if (m_radius > 0)
+        painter->drawRoundedRect(box, m_radius, m_radius);
     else
         painter->fillRect(box, gradient);
 }

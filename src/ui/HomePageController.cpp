@@ -81,11 +81,14 @@ void HomePageController::refreshStrip() {
 }
 
 QCoro::Task<> HomePageController::initDaemon() {
+    // The server's configuration may ask for the update prompt and an announcement.
     [](QPointer<HomePageController> self) -> QCoro::Task<> {
         try {
-            co_await ServerConfig::isVersionCurrent();
-            if (self)
-                self->refreshStrip();
+            const ServerConfig::Reading reading = co_await ServerConfig::read();
+            if (!self)
+                co_return;
+            ServerConfig::raiseNotices(reading, notif());
+            self->refreshStrip();
         } catch (const std::exception& e) {
             qCWarning(lcUi) << "server configuration unreadable:" << e.what();
         }
@@ -160,41 +163,57 @@ void HomePageController::firstFrame() {
         showMaintenanceDialog(n.maintenanceMessage());
         n.setMaintenanceMessage(QString());
     }
+    // The first sign-in of a new device account happens during start-up, often before the
+    // page listens: its trial notice waits here instead of being lost.
+    if (n.showTrial() && m_mounted) {
+        showTrialNotificationDialog();
+        n.setShowTrial(false);
+    }
 }
 
-void HomePageController::setDialogShowing(bool showing) {
-    if (showing == m_dialogShowing)
+int HomePageController::open(Notice kind, const QString& message) {
+    const int id = ++m_lastNoticeId;
+    emit noticeRequested(kind, message, id);
+    return id;
+}
+
+int HomePageController::openGuarded(Notice kind, const QString& message) {
+    // One guarded notice at a time; a request meanwhile is dropped, not queued.
+    if (m_guardHolder != 0)
+        return 0;
+    const int id = ++m_lastNoticeId;
+    m_guardHolder = id;
+    emit dialogShowingChanged();
+    emit noticeRequested(kind, message, id);
+    return id;
+}
+
+void HomePageController::releaseGuard(int noticeId) {
+    if (noticeId == 0 || noticeId != m_guardHolder)
         return;
-    m_dialogShowing = showing;
+    m_guardHolder = 0;
     emit dialogShowingChanged();
 }
 
-bool HomePageController::openGuarded(const QString& kind, const QString& message) {
-    // One guarded notice at a time; a request meanwhile is dropped, not queued.
-    if (m_dialogShowing)
-        return false;
-    setDialogShowing(true);
-    emit noticeRequested(kind, message);
-    return true;
-}
-
 void HomePageController::showMaintenanceDialog(const QString& message) {
-    openGuarded(QStringLiteral("maintenance"), message);
+    if (openGuarded(Notice::Announcement, message))
+        ServerConfig::rememberAnnouncementShown(message);
 }
 void HomePageController::showVipExpiredDialog() {
-    openGuarded(QStringLiteral("vipExpired"), QString());
+    openGuarded(Notice::MembershipExpired, QString());
 }
 void HomePageController::showOpenVipDialog() {
-    openGuarded(QStringLiteral("openVip"), QString());
+    openGuarded(Notice::MembershipGranted, QString());
 }
 
 void HomePageController::showTrialNotificationDialog() {
-    if (openGuarded(QStringLiteral("trial"), QString()))
-        QTimer::singleShot(10s, this, [this] { setDialogShowing(false); });
+    // The trial notice lets others open over it after a while, even while it stays open.
+    if (const int id = openGuarded(Notice::TrialActivated, QString()))
+        QTimer::singleShot(m_trialGuardTime, this, [this, id] { releaseGuard(id); });
 }
 
 void HomePageController::showForceOfflineDialog(const QString& message) {
-    emit noticeRequested(QStringLiteral("forceOffline"), message);
+    open(Notice::AccountOffline, message);
 }
 
 QCoro::Task<> HomePageController::checkAndShowWelcomeDialog() {
@@ -203,10 +222,13 @@ QCoro::Task<> HomePageController::checkAndShowWelcomeDialog() {
     QPointer<HomePageController> self(this);
     co_await QCoro::sleepFor(1s);
     if (self && self->m_mounted)
-        emit self->noticeRequested(QStringLiteral("welcome"), QString());
+        self->open(Notice::Welcome, QString());
 }
 
-void HomePageController::dialogClosed(const QString& kind) {
-    if (kind == u"maintenance" || kind == u"vipExpired" || kind == u"openVip" || kind == u"trial")
-        setDialogShowing(false);
+void HomePageController::welcomeSeen() {
+    Preferences::setData(PrefKeys::welcomeDialogShown, true); // not awaited
+}
+
+void HomePageController::dialogClosed(int noticeId) {
+    releaseGuard(noticeId);
 }

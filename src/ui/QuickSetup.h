@@ -9,5 +9,7 @@
 // (the native macOS style refuses them and keeps its light palette for stock controls).
 inline void prepareQuick() {
     chooseRenderer();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    static bool styled = false;
+    if (!std::exchange(styled, true))
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
 }

@@ -1,9 +1,11 @@
 #include "Shell.h"
 
+#include "service/AppNotificationController.h"
 #include "service/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
 #include "utils/UrlUtils.h"
 
@@ -112,6 +114,8 @@ bool Shell::consentNeeded() const {
 void Shell::acceptConsent() {
     // Written through before the dialog closes, so a crash right after does not ask again.
     QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+    if (Services::isRegistered<AppNotificationController>())
+        Services::find<AppNotificationController>().setShowWelcome(true);
 }
 
 void Shell::declineConsent() {
@@ -130,6 +134,10 @@ QString Shell::legalUrl(int document) const {
 
 QString Shell::updateUrl() const {
     return Settings::updateUrl();
+}
+
+QString Shell::downloadUrl() const {
+    return Settings::downloadUrl();
 }
 
 bool Shell::openUrl(const QString& address) const {

@@ -42,7 +42,8 @@ public:
 
     // True until the user has accepted the first-launch consent.
     Q_INVOKABLE bool consentNeeded() const;
-    // Stores the acceptance before the dialog closes.
+    // Stores the acceptance before the dialog closes, then asks for the welcome notice: a first
+    // launch has just been agreed to.
     Q_INVOKABLE void acceptConsent();
     // Closes the application; the process ends with -1.
     Q_INVOKABLE void declineConsent();
@@ -51,6 +52,7 @@ public:
     // Opens web addresses only; anything else is refused and logged. True when handed over.
     Q_INVOKABLE bool openUrl(const QString& address) const;
     Q_INVOKABLE QString updateUrl() const;
+    Q_INVOKABLE QString downloadUrl() const;
 
     Q_INVOKABLE void showHasNewVersion() { emit updatePromptRequested(); }
 

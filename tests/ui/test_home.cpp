@@ -1,5 +1,5 @@
-// The home page: the connection button's paths, the node strip, the notice guard, and how the
-// page looks stopped, connecting and connected.
+// The home page: the connection button's paths, the node strip, the membership check, and how
+// the page looks stopped, connecting and connected. The notices have a test of their own.
 #include "ConnectionButtonController.h"
 #include "HomePageController.h"
 #include "TestSupport.h"
@@ -255,33 +255,11 @@ private slots:
         QSignalSpy notices(&home, &HomePageController::noticeRequested);
         home.start();
         QVERIFY(spinUntil([&] { return notices.size() == 1; }));
-        QCOMPARE(notices[0][0].toString(), QStringLiteral("vipExpired"));
+        QCOMPARE(notices[0][0].value<HomePageController::Notice>(),
+                 HomePageController::Notice::MembershipExpired);
         QVERIFY(runnerLog().calls.contains("stop"));
         QCOMPARE(connection().state(), State::Stopped);
         QVERIFY(!Services::find<AppNotificationController>().showVipExpired());
-    }
-
-    // One guarded notice at a time; the trial notice lets go after ten seconds.
-    void guardedNoticesDoNotStack() {
-        CleanProfile profile;
-        UiHarness::startServices();
-        HomePageController home;
-        QSignalSpy notices(&home, &HomePageController::noticeRequested);
-        home.start();
-        auto& n = Services::find<AppNotificationController>();
-        n.setShowTrial(true);
-        n.setShowVipExpired(true);
-        QCOMPARE(notices.size(), 1);
-        QCOMPARE(notices[0][0].toString(), QStringLiteral("trial"));
-        QVERIFY(!n.showTrial() && !n.showVipExpired());
-        n.setForceOfflineMessage("signed in elsewhere");
-        n.setForceOfflineMessage("again");
-        QCOMPARE(notices.size(), 3); // unguarded: both open
-        n.setMaintenanceMessage("   ");
-        QCOMPARE(notices.size(), 3); // blank announcements are ignored
-        QVERIFY(spinUntil([&] { return !home.dialogShowing(); }, 30000));
-        n.setShowVipExpired(true);
-        QCOMPARE(notices.last()[0].toString(), QStringLiteral("vipExpired"));
     }
 
     void screenshots_data() {

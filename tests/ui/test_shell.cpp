@@ -363,7 +363,8 @@ private slots:
     void dialogScreenshots() {
         QFETCH(QString, language);
         CleanProfile profile;
-        QCoro::waitFor(Preferences::getInstance());
+        // The welcome that follows the consent has screenshots of its own.
+        QCoro::waitFor(Preferences::setData(PrefKeys::welcomeDialogShown, true));
         UiHarness ui;
         ui.setLanguage(language);
         QVERIFY(ui.loadMain());

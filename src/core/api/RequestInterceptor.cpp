@@ -76,7 +76,7 @@ BaseResponse RequestInterceptor::onResponse(const http::Exchange& answer, const 
     if (response.code == 1507) {
         qCDebug(lcApi).noquote() << "too many devices on this account, signed out: " + response.toString();
         if (m_session.forcedSignOut)
-            m_session.forcedSignOut(requestToken);
+            m_session.forcedSignOut(requestToken, response.messageText());
     }
     return response;
 }

@@ -16,10 +16,10 @@ struct Exchange;
 class RequestInterceptor {
 public:
     // Filled by the user session: its current token, and its forced sign-out, which is told
-    // the token the signed-out request carried.
+    // the token the signed-out request carried and the server's message.
     struct Session {
         std::function<QString()> token;
-        std::function<void(const QString& requestToken)> forcedSignOut;
+        std::function<void(const QString& requestToken, const QString& message)> forcedSignOut;
     };
     void setSession(Session session) { m_session = std::move(session); }
 

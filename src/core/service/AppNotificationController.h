@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Shop.h"
+
 #include <QObject>
 #include <QString>
 
@@ -40,6 +42,14 @@ public:
     }
     void setMaintenanceMessage(const QString& v) {
         change(m_maintenanceMessage, v, &AppNotificationController::maintenanceMessageChanged);
+    }
+
+public slots:
+    // The payment flow reports each order it has confirmed: a paid one means the membership
+    // has been granted, and the user is told so.
+    void orderConfirmed(const Order& order) {
+        if (order.isPaid())
+            setShowOpenVip(true);
     }
 
 signals:

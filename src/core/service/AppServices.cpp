@@ -78,6 +78,10 @@ QCoro::Task<> initAppService() {
                                              emit Services::find<UserController>().signedIn();
                                      }});
 
+    // The notices can be asked for from here on: the session's first sign-in may already
+    // raise one while the services below are still starting. Built at the first request.
+    Services::lazyPut<AppNotificationController>(
+        [] { return std::make_unique<AppNotificationController>(); });
     co_await registerAfterInit<UserController>();
     // The one owner of the connection, with the core runner whose set-up starts now.
     Services::put(
@@ -87,8 +91,5 @@ QCoro::Task<> initAppService() {
     Services::put(std::make_unique<TrafficMeter>());
     registerTheme();
     co_await Services::find<ThemeManager>().loadThemeMode();
-    Services::lazyPut<AppNotificationController>(
-        [] { return std::make_unique<AppNotificationController>(); });
-
     qCInfo(lcApp) << "services ready";
 }

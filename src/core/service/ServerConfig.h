@@ -1,10 +1,31 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
+class AppNotificationController;
+
+// The server's configuration entries as they concern this client at start-up.
 class ServerConfig {
 public:
-    // False exactly when the server names, for this platform, a version newer than ours.
-    // Stores our version for the request headers when the server's entry is found.
+    struct Reading {
+        // False exactly when the server names, for this platform, a version newer than ours.
+        bool versionCurrent = true;
+        // The server's announcement for this platform; empty when it has none.
+        QString announcement;
+    };
+
+    // Fetches the entries once. A failed request reads as current and without announcement.
+    // Stores our version for the request headers when the server's version entry is found.
+    // Throws when the entries are not a list or the version entry has no text.
+    static QCoro::Task<Reading> read();
     static QCoro::Task<bool> isVersionCurrent();
+
+    // Asks for the update prompt when the server names a newer version, and for the
+    // announcement when its text is not the one shown last.
+    static void raiseNotices(const Reading& reading, AppNotificationController& notices);
+
+    // The last announcement shown is kept as a digest of its text: each text is shown once.
+    static bool isAnnouncementNew(const QString& text);
+    static void rememberAnnouncementShown(const QString& text);
 };

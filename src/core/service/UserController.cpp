@@ -3,6 +3,7 @@
 #include "api/ApiClient.h"
 #include "api/RequestInterceptor.h"
 #include "api/Requests.h"
+#include "service/AppNotificationController.h"
 #include "service/ConnectionController.h"
 #include "storage/CredentialStore.h"
 #include "storage/DeviceId.h"
@@ -23,6 +24,12 @@ ConnectionController* connectionController() {
     return Services::isRegistered<ConnectionController>() ? &Services::find<ConnectionController>() : nullptr;
 }
 
+// The notices are asked for only where they exist: a session on its own (tests) has none.
+AppNotificationController* notices() {
+    return Services::isRegistered<AppNotificationController>() ? &Services::find<AppNotificationController>()
+                                                               : nullptr;
+}
+
 QString withoutToken(const LoginInfo& login) {
     Json record = login.toJson();
     record.erase("token");
@@ -35,7 +42,8 @@ UserController::UserController() {
     // The request pipeline asks us for the token at the moment each request leaves, so
     // requests made while we are still starting up already carry the stored one.
     ApiClient::instance().interceptor().setSession(
-        {[this] { return m_token; }, [this](const QString& token) { onForcedSignOut(token); }});
+        {[this] { return m_token; },
+         [this](const QString& token, const QString& message) { onForcedSignOut(token, message); }});
     m_refresh.setInterval(kRefreshSeconds * 1000);
     connect(&m_refresh, &QTimer::timeout, this, [this] { fetchUserInfo(); });
 }
@@ -168,8 +176,13 @@ QCoro::Task<> UserController::setLogin(LoginInfo login) {
             emit self->signedIn();
         }(this);
     });
-    if (m_login.is_new)
+    if (m_login.is_new) {
         emit newAccountSignedIn();
+        // A device's first sign-in that is already a member: the provider's trial has started.
+        AppNotificationController* n = notices();
+        if (n && m_login.is_login_uid && m_login.is_vip == 1)
+            n->setShowTrial(true);
+    }
 }
 
 void UserController::adoptLogin(const LoginInfo& login) {
@@ -199,16 +212,16 @@ QCoro::Task<> UserController::wipePreferences() {
         co_await Preferences::setData(key, value);
 }
 
-void UserController::onForcedSignOut(const QString& requestToken) {
+void UserController::onForcedSignOut(const QString& requestToken, const QString& message) {
     // An answer about a session we no longer hold (sent before a sign-out) changes nothing.
     if (requestToken.isEmpty() || requestToken != m_token) {
         qCDebug(lcSession) << "1507 for a session already ended, ignored";
         return;
     }
-    limitLogin(); // not awaited
+    limitLogin(message); // not awaited
 }
 
-QCoro::Task<> UserController::limitLogin() {
+QCoro::Task<> UserController::limitLogin(QString serverMessage) {
     if (m_limitLoginRunning) {
         qCDebug(lcSession) << "forced sign-out already under way";
         co_return;
@@ -217,6 +230,11 @@ QCoro::Task<> UserController::limitLogin() {
     co_await UserRequest::logout(co_await DeviceId::getDeviceId());
     co_await resetLogin();
     emit signedOutElsewhere();
+    if (AppNotificationController* n = notices()) {
+        //% "This account is signed in on too many devices, so this device has been signed out."
+        n->setForceOfflineMessage(serverMessage.trimmed().isEmpty() ? qtTrId("notice_offline_text")
+                                                                    : serverMessage);
+    }
     // Stay "under way" until the fresh device account is in: answers to requests sent with
     // the old token keep arriving meanwhile.
     co_await qCoro(this, &UserController::deviceLoginFinished, std::chrono::milliseconds(15s));

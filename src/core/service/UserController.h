@@ -45,8 +45,9 @@ public:
     // Signs out locally: the connection is stopped and the proxy cleared first, then the
     // preferences are wiped; the device login follows 200 ms later.
     QCoro::Task<> resetLogin();
-    // The server signed this device out (too many devices). One at a time.
-    QCoro::Task<> limitLogin();
+    // The server signed this device out (too many devices). One at a time. The user is told
+    // with the server's message, or the catalogue's when the server gave none.
+    QCoro::Task<> limitLogin(QString serverMessage = {});
 
     bool isEmailAccount() const { return m_signedIn && !m_login.is_login_uid; }
     bool isDeviceAccount() const { return m_signedIn && m_login.is_login_uid; }
@@ -55,7 +56,8 @@ signals:
     // Someone signed in (a second after the login, once a running connection has stopped), or
     // the network came back: views showing the account refresh.
     void signedIn();
-    // The login created a new account (it may come with free time).
+    // The login created a new account (it may come with free time; a new device account that
+    // is already a member also raises the trial notice).
     void newAccountSignedIn();
     // The server signed this device out: the account has too many devices.
     void signedOutElsewhere();
@@ -70,7 +72,7 @@ private:
     QCoro::Task<> stopCoreIfConnected();
     // Clears the preferences, keeping what start-up repairs a crash from.
     QCoro::Task<> wipePreferences();
-    void onForcedSignOut(const QString& requestToken);
+    void onForcedSignOut(const QString& requestToken, const QString& message);
 
     bool m_signedIn = false;
     QString m_token;

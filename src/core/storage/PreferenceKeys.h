@@ -20,6 +20,8 @@ inline const QString cachedGeoInfo = QStringLiteral("cached_geo_info");
 inline const QString macVpnMode = QStringLiteral("mac_vpn_mode");
 inline const QString welcomeDialogShown = QStringLiteral("welcome_dialog_shown");
 inline const QString userConsentAccepted = QStringLiteral("userConsentAccepted");
+// A digest of the last server announcement shown, so that each text is announced once.
+inline const QString lastAnnouncementDigest = QStringLiteral("last_announcement_digest");
 inline const QString netProtect = QStringLiteral("net_protect");
 inline const QString adsProtect = QStringLiteral("ads_protect");
 inline const QString hasRated = QStringLiteral("hasRated");

@@ -28,7 +28,7 @@ struct Session {
     QStringList forcedSignOuts;
     Session() {
         ApiClient::instance().interceptor().setSession(
-            {[this] { return token; }, [this](const QString& t) { forcedSignOuts << t; }});
+            {[this] { return token; }, [this](const QString& t, const QString&) { forcedSignOuts << t; }});
     }
 };
 

@@ -200,7 +200,7 @@ private slots:
         ApiClient& http = apiClientAt(server.base());
         QStringList signedOut;
         http.interceptor().setSession({[] { return QStringLiteral("tok-abcdef123456"); },
-                                       [&](const QString& token) { signedOut << token; }});
+                                       [&](const QString& token, const QString&) { signedOut << token; }});
         QCOMPARE(QCoro::waitFor(http.get("/v1/auth/user")).code, 1507);
         QCOMPARE(signedOut, QStringList{"tok-abcdef123456"});
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 225;
+constexpr qsizetype kEntryCount = 226;
 
 struct Message {
     QString id;

@@ -16,6 +16,8 @@ Popup {
     padding: 0
     modal: true
     closePolicy: Popup.NoAutoClose
+    // Above any notice that opens meanwhile: the consent is answered first.
+    z: 1
 
     Overlay.modal: Item {
         Backdrop {

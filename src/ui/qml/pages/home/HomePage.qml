@@ -8,16 +8,78 @@ Page {
     objectName: "homePage"
     background: null
 
+    property bool goingAway: false
+    Component.onDestruction: goingAway = true
+
     HomePageController {
         id: home
-        onNoticeRequested: (kind, message) => {
-            const dialog = noticeDialog.createObject(page, { kind: kind, message: message })
-            dialog.done.connect(k => home.dialogClosed(k))
-            dialog.open()
-        }
+        onNoticeRequested: (kind, message, noticeId) => page.openNotice(kind, message, noticeId)
         onUpdatePromptRequested: Shell.showHasNewVersion()
     }
-    Component { id: noticeDialog; NoticeDialog {} }
+
+    // The notices, over everything on the page; each breathes with the page's pulse.
+    function openNotice(kind, message, noticeId) {
+        let notice
+        switch (kind) {
+        case HomePageController.Announcement:
+            notice = announcementNotice.createObject(page, { message: message })
+            break
+        case HomePageController.AccountOffline:
+            notice = accountOfflineNotice.createObject(page, { message: message })
+            break
+        case HomePageController.MembershipExpired:
+            notice = membershipExpiredNotice.createObject(page)
+            break
+        case HomePageController.Welcome:
+            notice = welcomeNotice.createObject(page)
+            break
+        case HomePageController.TrialActivated:
+            notice = trialNotice.createObject(page)
+            break
+        case HomePageController.MembershipGranted:
+            notice = membershipGrantedNotice.createObject(page)
+            break
+        }
+        notice.closed.connect(() => {
+            if (!page || page.goingAway) // the window is going, and takes its notices with it
+                return
+            home.dialogClosed(noticeId)
+            notice.destroy()
+        })
+        notice.open()
+    }
+    Component {
+        id: announcementNotice
+        AnnouncementNotice { pulse: page.vipPulse; cycle: page.vipCycle }
+    }
+    Component {
+        id: membershipExpiredNotice
+        MembershipExpiredNotice {
+            pulse: page.vipPulse
+            cycle: page.vipCycle
+            onRenewRequested: page.openPlaceholder("VIP")
+        }
+    }
+    Component {
+        id: welcomeNotice
+        WelcomeNotice {
+            pulse: page.vipPulse
+            cycle: page.vipCycle
+            onAcknowledged: home.welcomeSeen()
+        }
+    }
+    Component {
+        id: trialNotice
+        TrialNotice { pulse: page.vipPulse }
+    }
+    Component {
+        id: membershipGrantedNotice
+        MembershipGrantedNotice { pulse: page.vipPulse; cycle: page.vipCycle }
+    }
+    Component {
+        id: accountOfflineNotice
+        AccountOfflineNotice {}
+    }
 
     Component.onCompleted: home.start()
     function refreshStrip() { home.refreshStrip() }
@@ -48,6 +110,7 @@ Page {
     // the ones the notice dialogs breathe with.
     HomeBackdrop {
         id: backdrop
+        objectName: "homeBackdrop"
         anchors.fill: parent
     }
     readonly property alias vipCycle: backdrop.cycle
