@@ -52,6 +52,9 @@ void HomePageController::start() {
     initListener();
     initDaemon(); // not awaited
     connect(&stats(), &TrafficMeter::speedChanged, this, &HomePageController::speedChanged);
+    // a node chosen elsewhere (the terminal) shows on the strip at once
+    connect(&Services::find<ConnectionController>(), &ConnectionController::selectionChanged, this,
+            &HomePageController::refreshStrip);
     stats().start(Services::find<ConnectionController>());
 }
 

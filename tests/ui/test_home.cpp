@@ -126,6 +126,13 @@ private slots:
         QCOMPARE(connection().state(), State::Started);
         QVERIFY(runnerLog().calls.contains("select select JP-auto"));
 
+        // a node chosen elsewhere (the terminal) shows on the strip at once
+        HomePageController home;
+        home.start();
+        QCOMPARE(QCoro::waitFor(connection().switchTo("SG-auto", "新加坡")),
+                 ConnectionController::Failure::None);
+        QCOMPARE(home.stripIcon(), QStringLiteral("SG"));
+
         // and off again
         QCOMPARE(press(), QString());
         QCOMPARE(connection().state(), State::Stopped);

@@ -220,6 +220,8 @@ private slots:
             QVERIFY(ui.click("acceptButton"));
             QCOMPARE(Preferences::getData<int>(PrefKeys::userConsentAccepted, 0), 1);
             QVERIFY(spinUntil([&] { return !popupOpen(ui, "consentDialog"); }));
+            // answered: the dialog and its blur are let go
+            QVERIFY(spinUntil([&] { return !ui.find("consentDialog"); }));
         }
         UiHarness again;
         QVERIFY(again.loadMain());
@@ -378,6 +380,10 @@ private slots:
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, "Copied successfully");
         ui.click("cancelButton");
         QVERIFY(QFile::exists(ui.screenshot("home-toast")));
+        // a spinner asked for meanwhile replaces the toast rather than drawing over it
+        LoadingOverlay::instance().showSpinner();
+        QVERIFY(spinUntil([&] { return !ui.find("toast")->property("visible").toBool(); }));
+        LoadingOverlay::instance().dismiss();
     }
 };
 

@@ -143,6 +143,7 @@ QCoro::Task<Failure> ConnectionController::switchTo(QString tag, QString title) 
     // stored only after success: a failed switch leaves the previous choice in place
     co_await StoredChoices::setCurrentProxyShowName(title + u',' + tag);
     co_await StoredChoices::setCurrentProxyNodeName(tag);
+    emit selectionChanged();
     co_return Failure::None;
 }
 

@@ -97,6 +97,8 @@ signals:
     void delayMapChanged();
     // A delay test has filled the table.
     void delaysMeasured();
+    // A switch stored a new choice of node (from the node sheet or the terminal).
+    void selectionChanged();
 
 private:
     void setState(State state);

@@ -26,6 +26,11 @@ Item {
         }
         onLoaded: (item as ConsentDialog).open()
     }
+    // Once answered, the dialog and its window-sized blur are let go.
+    Connections {
+        target: consent.item
+        function onClosed() { consent.active = false }
+    }
 
     Loader {
         id: update
@@ -63,6 +68,7 @@ Item {
     // The consent check runs once per process, after the root's first frame is on screen.
     Connections {
         target: app.Window.window
+        enabled: !app.consentChecked // one frame is all it waits for
         function onFrameSwapped() {
             if (app.consentChecked)
                 return

@@ -18,6 +18,7 @@ Item {
         function onSpinnerRequested(text) {
             overlay.spinnerText = text
             overlay.spinning = true
+            toast.hide() // one message at a time: the spinner replaces a toast still showing
         }
         function onDismissRequested() { overlay.spinning = false }
         function onToastRequested(kind, text) {
@@ -95,6 +96,10 @@ Item {
             toast.text = text
             toast.opacity = 1
             hideTimer.restart()
+        }
+        function hide() {
+            hideTimer.stop()
+            toast.opacity = 0
         }
 
         Behavior on opacity { NumberAnimation { duration: 160 } }

@@ -53,15 +53,30 @@ Item {
             }
         }
 
+        // The standard ease-in-out, cubic-bezier(0.42, 0, 0.58, 1): the curve's x and y at the
+        // bezier parameter u, and u for a given x or y by bisection (both rise with u).
+        function bezier(u, p1, p2) {
+            return 3 * (1 - u) * (1 - u) * u * p1 + 3 * (1 - u) * u * u * p2 + u * u * u
+        }
+        function solve(target, p1, p2) {
+            let lo = 0, hi = 1
+            for (let i = 0; i < 24; ++i) {
+                const mid = (lo + hi) / 2
+                if (bezier(mid, p1, p2) < target)
+                    lo = mid
+                else
+                    hi = mid
+            }
+            return (lo + hi) / 2
+        }
         // v after `ms` of a sweep, and the time at which a sweep reaches `v`
         function valueAt(ms) {
             const x = Math.min(Math.max(ms / duration, 0), 1)
-            const e = x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x)
-            return -2 + 4 * e
+            return -2 + 4 * bezier(solve(x, 0.42, 0.58), 0, 1)
         }
         function timeOf(value) {
-            const e = (value + 2) / 4
-            return duration * (e < 0.5 ? Math.sqrt(e / 2) : 1 - Math.sqrt((1 - e) / 2))
+            const y = Math.min(Math.max((value + 2) / 4, 0), 1)
+            return duration * bezier(solve(y, 0, 1), 0.42, 0.58)
         }
         function startSweep() {
             sweepStart = Date.now()
@@ -116,7 +131,7 @@ Item {
 
             ProgressRing {
                 anchors.fill: parent
-                anchors.margins: 0.1 * root.s * 0.3
+                anchors.margins: 0.1 * root.s
                 visible: root.status === Connection.Starting || root.status === Connection.Stopping
                 color: root.status === Connection.Starting ? "#4384C5" : "#FF9800"
                 strokeWidth: 4
@@ -127,7 +142,7 @@ Item {
                 anchors.fill: parent
                 visible: root.status === Connection.Started
                 SoftShadow {
-                    color: Qt.rgba(0.2, 0.8, 0.4, 0.3)
+                    color: Qt.rgba(0x4C / 255, 0xAF / 255, 0x50 / 255, 0.3) // green
                     spread: 3
                     blur: 10
                     offsetY: 5

@@ -85,6 +85,7 @@ Page {
     function refreshStrip() { home.refreshStrip() }
     Connections {
         target: page.Window.window
+        enabled: !page.firstFrameSeen // one frame is all it waits for
         function onFrameSwapped() {
             if (!page.firstFrameSeen) {
                 page.firstFrameSeen = true
