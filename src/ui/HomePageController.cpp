@@ -4,6 +4,7 @@
 #include "service/AppNotificationController.h"
 #include "service/ConnectionController.h"
 #include "service/CoreControlClient.h"
+#include "service/ReviewService.h"
 #include "service/ServerConfig.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
@@ -97,9 +98,10 @@ QCoro::Task<> HomePageController::initDaemon() {
         }
     }(this);
     m_delayTimer.start();
-    if (co_await checkUserVip())
-        // No store-review prompt exists yet on this platform; members are simply left alone.
-        qCDebug(lcUi) << "member: review prompt would be considered in 3 s";
+    if (co_await checkUserVip()) {
+        // A member may be asked to rate the app, a moment after the page has settled.
+        QTimer::singleShot(kReviewDelayMs, this, [] { ReviewService().checkAndRequestReview(); });
+    }
 }
 
 QCoro::Task<bool> HomePageController::checkUserVip() {

@@ -19,6 +19,7 @@ class HomePageController : public QObject {
     Q_PROPERTY(bool dialogShowing READ dialogShowing NOTIFY dialogShowingChanged)
 
 public:
+    static constexpr int kReviewDelayMs = 3000;
     static constexpr int kDelayTestSeconds = 1200;
 
     // The notice dialogs the page opens.

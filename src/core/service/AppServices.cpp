@@ -8,6 +8,7 @@
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
+#include "service/ReviewService.h"
 #include "service/ThemeManager.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
@@ -63,6 +64,7 @@ QCoro::Task<> initAppService() {
     configureOverlay();
     connectRequestPipeline();
     co_await Preferences::getInstance();
+    co_await ReviewService::countLaunch();
     Tls::trustExtraCertificates();
     GeoDetector::detect(); // not awaited: its answer is cached before anyone needs it
     co_await ApiHostProvider::instance().init();

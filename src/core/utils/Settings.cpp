@@ -46,6 +46,9 @@ QString downloadUrl() {
 QString updateUrl() {
     return setting("ORVANE_UPDATE_URL", ORVANE_DEFAULT_UPDATE_URL);
 }
+QString reviewUrl() {
+    return setting("ORVANE_REVIEW_URL", ORVANE_DEFAULT_REVIEW_URL);
+}
 QString supportEmail() {
     return setting("ORVANE_SUPPORT_EMAIL", ORVANE_DEFAULT_SUPPORT_EMAIL);
 }

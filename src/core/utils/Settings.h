@@ -16,6 +16,7 @@ QString supportUrl();       // ORVANE_SUPPORT_URL
 QString legalUrl();         // ORVANE_LEGAL_URL
 QString downloadUrl();      // ORVANE_DOWNLOAD_URL
 QString updateUrl();        // ORVANE_UPDATE_URL
+QString reviewUrl();        // ORVANE_REVIEW_URL
 QString supportEmail();     // ORVANE_SUPPORT_EMAIL
 QString shareUrl();         // ORVANE_SHARE_URL
 QString networksetupPath(); // ORVANE_NETWORKSETUP_PATH
