@@ -3,6 +3,7 @@
 // rights, names that try to break out of the quoting, the crash record, and the core process
 // lifecycle with a stand-in core.
 #include "ProxyFixtures.h"
+#include "platform/SystemProxyMac.h"
 #include "service/CoreConfig.h"
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
@@ -165,8 +166,8 @@ private slots:
             world.file("route.txt", route);
         if (!services.isEmpty())
             world.file("services.txt", services);
-        SingBoxRunner runner;
-        QCOMPARE(QCoro::waitFor(runner.detectActiveService()), service);
+        MacSystemProxy proxy("127.0.0.1", 17890);
+        QCOMPARE(QCoro::waitFor(proxy.detectActiveService()), service);
     }
 
     // Direct changes when networksetup allows them; the record of the pointed service lives
