@@ -351,6 +351,32 @@ private slots:
         QVERIFY(spinUntil([] { return Preferences::getData<QString>(PrefKeys::coreProcess, {}).isEmpty(); }));
     }
 
+    // A desktop without a proxy setting we know: the core still runs for the terminal proxy,
+    // the user is told at every connect, the log says it once.
+    void desktopWithoutSystemProxyStillConnects() {
+        CoreWorld world;
+        qunsetenv("ORVANE_FAKE_MACOS_DIR");
+        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+        qputenv("GSETTINGS_BACKEND", "memory");
+        auto runner = readyRunner();
+        QCOMPARE(runner->systemProxy().facility(), QString("none"));
+        LogCapture log;
+        QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
+        for (int connect = 1; connect <= 2; ++connect) {
+            QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
+            QVERIFY(runner->process);
+            QCOMPARE(toasts.size(), connect);
+            QCOMPARE(toasts.last().at(1).toString(),
+                     QString("System proxy not available on this desktop; use the terminal proxy"));
+            QVERIFY(QCoro::waitFor(runner->stop()));
+        }
+        QCOMPARE(log.lines().filter("no system proxy setting on this desktop").size(), 1);
+        QCOMPARE(pointedRecord(), QString());
+        QVERIFY(proxyChanges(world.dir()).isEmpty());
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("GSETTINGS_BACKEND");
+    }
+
     // A core that dies on its configuration fails the start before the proxy is touched.
     void coreDyingDuringStartFailsTheStart() {
         CoreWorld world;
