@@ -101,6 +101,7 @@ QCoro::Task<> SingBoxRunner::init() {
     workingDir = QDir(supportDir).filePath(QStringLiteral("Working"));
     tmpDir = QDir(supportDir).filePath(QStringLiteral("Tmp"));
     qCInfo(lcCore).noquote() << "workingDir directory: " + workingDir;
+    qCInfo(lcCore).noquote() << "system proxy: " + m_systemProxy->facility();
     // Private to this user: the configuration written there holds the upstream passwords.
     for (const QString& dir : {supportDir, workingDir, tmpDir})
         if (QString error; !coreconfig::makePrivateDir(dir, &error))
