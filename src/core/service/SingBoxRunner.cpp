@@ -189,10 +189,15 @@ QCoro::Task<> SingBoxRunner::recoverProxyLeftBehind() {
     // That core may have outlived its client; while it runs, the proxy still leads somewhere.
     if (const qint64 pid = pidOf(record); pid > 0) {
         try {
-            const ToolResult ps =
-                co_await tools::runTool(QStringLiteral("ps"), QStringLiteral("-p"), QString::number(pid),
-                                        QStringLiteral("-o"), QStringLiteral("comm="));
-            if (ps.exitCode == 0 && QFileInfo(ps.out.trimmed()).fileName() == kExecutableName) {
+            // A core ended a moment ago may linger as a zombie that nobody has reaped yet: it
+            // serves nothing.
+            const ToolResult ps = co_await tools::runTool(
+                QStringLiteral("ps"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-o"),
+                QStringLiteral("stat="), QStringLiteral("-o"), QStringLiteral("comm="));
+            const QString state = ps.out.trimmed().section(u' ', 0, 0);
+            const QString command = ps.out.trimmed().section(u' ', 1).trimmed();
+            if (ps.exitCode == 0 && !state.startsWith(u'Z') &&
+                QFileInfo(command).fileName() == kExecutableName) {
                 qCInfo(lcCore).noquote()
                     << "the core of an earlier session is still running; its proxy stays";
                 co_return;

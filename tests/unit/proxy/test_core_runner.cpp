@@ -289,6 +289,35 @@ private slots:
         survivor.waitForFinished();
     }
 
+    // A killed client's core that was ended but not yet reaped lingers as a zombie named
+    // libcore: it serves nothing, so the proxy it left is cleared all the same.
+    void zombieCoreDoesNotKeepTheProxy() {
+        World world;
+        QTemporaryDir bin;
+        QVERIFY(QFile::copy("/bin/true", bin.path() + "/libcore"));
+        QProcess parent; // starts the core, then never reaps it
+        parent.start("perl", {"-e",
+                              "$SIG{CHLD} = 'DEFAULT'; my $core = fork(); if (!$core) { exec $ARGV[0]; }"
+                              " $| = 1; print \"$core\\n\"; sleep 30;",
+                              bin.path() + "/libcore"});
+        QVERIFY(parent.waitForReadyRead(10000));
+        const QByteArray pid = parent.readLine().trimmed();
+        QVERIFY(spinUntil([&] {
+            QProcess ps;
+            ps.start("ps", {"-p", pid, "-o", "stat="});
+            ps.waitForFinished();
+            return ps.readAll().trimmed().startsWith('Z');
+        }));
+        const QVariant record = QStringLiteral("{\"service\":\"Wi-Fi\",\"pid\":%1}").arg(pid);
+        QCoro::waitFor(Preferences::setData(SingBoxRunner::kPointedServiceKey, record));
+
+        readyRunner(); // start-up
+        QCOMPARE(proxyChanges(world.dir()), clearCalls("direct", "Wi-Fi"));
+        QCOMPARE(pointedRecord(), QString());
+        parent.kill();
+        parent.waitForFinished();
+    }
+
     // Without the tools (a Linux desktop, a damaged system) the runner still becomes ready.
     void crashRecordWithoutToolsStillLetsTheRunnerStart() {
         World world;
