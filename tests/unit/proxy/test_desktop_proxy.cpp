@@ -133,7 +133,7 @@ private slots:
             << "kde" << Values{{"ProxyType", "2"}, {"Proxy Config Script", "http://wpad.corp/wpad.dat"}};
     }
 
-    // Connect, disconnect; connect, die without a word, start again.
+    // Connect, the network changes, disconnect; connect, die without a word, start again.
     void previousSettingsComeBack() {
         QFETCH(QString, facility);
         QFETCH(Values, previous);
@@ -147,6 +147,8 @@ private slots:
         auto runner = readyRunner();
         QCOMPARE(runner->systemProxy().facility(), facility);
         QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCOMPARE(desktop.current(desktop.ours()), desktop.ours());
+        QCoro::waitFor(runner->followNetworkChange()); // a desktop-wide proxy stays as it is
         QCOMPARE(desktop.current(desktop.ours()), desktop.ours());
         QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
         QCOMPARE(desktop.snapshot(), before);
