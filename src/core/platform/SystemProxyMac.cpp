@@ -1,50 +1,188 @@
 #include "platform/SystemProxyMac.h"
 
-#include "utils/Async.h"
+#include "platform/ToolProcess.h"
+#include "utils/Log.h"
+#include "utils/Settings.h"
 
-#include <QProcess>
-#include <memory>
+#include <QRegularExpression>
+#include <QStringList>
 #include <stdexcept>
 
-namespace SystemProxyMac {
+using tools::ToolResult;
 
-QCoro::Task<ToolResult> run(QString program, QStringList arguments) {
-    auto process = std::make_unique<QProcess>();
-    async::WakeupPtr wake = async::makeWakeup();
-    bool done = false;
-    bool failedToStart = false;
-    QObject::connect(process.get(), &QProcess::finished, wake.get(), [&] {
-        done = true;
-        emit wake->fired();
-    });
-    QObject::connect(process.get(), &QProcess::errorOccurred, wake.get(), [&](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        failedToStart = true;
-        done = true;
-        emit wake->fired();
-    });
-    process->start(program, arguments);
-    if (!done)
-        co_await qCoro(wake.get(), &async::Wakeup::fired);
-    QObject::disconnect(process.get(), nullptr, wake.get(), nullptr);
-
-    if (failedToStart)
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(program, process->errorString()).toStdString());
-    if (process->exitStatus() == QProcess::CrashExit)
-        throw std::runtime_error(QStringLiteral("%1 ended abnormally").arg(program).toStdString());
-    ToolResult result;
-    result.exitCode = process->exitCode();
-    result.out = QString::fromUtf8(process->readAllStandardOutput());
-    result.err = QString::fromUtf8(process->readAllStandardError());
-    co_return result;
+Json MacSystemProxy::recordFor(const QString& service) const {
+    Json record = Json::object();
+    record["facility"] = toStd(facility());
+    record["service"] = toStd(service);
+    return record;
 }
 
-void runDetached(const QString& program, const QStringList& arguments) {
-    QProcess::startDetached(program, arguments);
+QString MacSystemProxy::serviceOf(const Json& record) {
+    if (!record.is_object())
+        return QString();
+    if (auto it = record.find("service"); it != record.end() && it->is_string())
+        return toQ(it->get<std::string>());
+    return QString();
 }
 
-QString shellQuote(const QString& text) {
+QCoro::Task<Json> MacSystemProxy::prepare() {
+    const QString service = co_await detectActiveService();
+    qCInfo(lcCore).noquote() << "Setting system proxy for service: " + service;
+    co_return recordFor(service);
+}
+
+QCoro::Task<bool> MacSystemProxy::point(Json record) {
+    co_return co_await pointProxyOf(serviceOf(record));
+}
+
+QCoro::Task<bool> MacSystemProxy::undo(Json record) {
+    const QString service = serviceOf(record);
+    if (service.isEmpty())
+        co_return true;
+    co_return co_await turnOffProxyOf(service);
+}
+
+QCoro::Task<bool> MacSystemProxy::clear(Json record) {
+    const QString service = co_await detectActiveService();
+    qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + service;
+    bool cleared = co_await turnOffProxyOf(service);
+
+    // The service we pointed at the core may no longer be the active one (the user moved
+    // from Wi-Fi to a cable): it is cleared too, or it keeps leading to a dead port.
+    const QString pointed = serviceOf(record);
+    if (!pointed.isEmpty() && pointed != service) {
+        qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + pointed;
+        cleared = co_await turnOffProxyOf(pointed) && cleared;
+    }
+    co_return cleared;
+}
+
+QCoro::Task<std::optional<Json>> MacSystemProxy::moved(Json record) {
+    const QString pointed = serviceOf(record);
+    const QString service = co_await detectActiveService();
+    if (pointed.isEmpty() || service == pointed)
+        co_return std::nullopt;
+    qCInfo(lcCore).noquote() << "the network moved from " + pointed + " to " + service +
+                                    "; the proxy follows";
+    co_return recordFor(service);
+}
+
+QCoro::Task<bool> MacSystemProxy::pointProxyOf(QString service) {
+    const QString portText = QString::number(port());
+    // SOCKS first: its answer tells whether we may change the settings directly
+    const QString networksetup = Settings::networksetupPath();
+    const ToolResult socks = co_await tools::runTool(networksetup, QStringLiteral("-setsocksfirewallproxy"),
+                                                     service, host(), portText);
+    if (socks.exitCode == 0) {
+        co_await tools::runTool(networksetup, QStringLiteral("-setwebproxy"), service, host(), portText);
+        co_await tools::runTool(networksetup, QStringLiteral("-setsecurewebproxy"), service, host(),
+                                portText);
+        co_return true;
+    }
+    // ask for an administrator's approval
+    qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " +
+                                       QString::number(socks.exitCode) + "). Requesting admin privileges...";
+    qCDebug(lcCore).noquote() << "stderr: " + socks.err;
+    const QString statement = adminStatement(setProxyShellCommand(networksetup, service, host(), port()));
+    const ToolResult admin =
+        co_await tools::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
+    if (admin.exitCode != 0) {
+        qCCritical(lcCore).noquote() << "Admin proxy setting failed: " + admin.err;
+        qCCritical(lcCore).noquote() << "Output: " + admin.out;
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> MacSystemProxy::turnOffProxyOf(QString service) {
+    // SOCKS first: its answer tells whether we may change the settings directly
+    const QString networksetup = Settings::networksetupPath();
+    const ToolResult socks = co_await tools::runTool(
+        networksetup, QStringLiteral("-setsocksfirewallproxystate"), service, QStringLiteral("off"));
+    if (socks.exitCode == 0) {
+        co_await tools::runTool(networksetup, QStringLiteral("-setwebproxystate"), service,
+                                QStringLiteral("off"));
+        co_await tools::runTool(networksetup, QStringLiteral("-setsecurewebproxystate"), service,
+                                QStringLiteral("off"));
+        co_return true;
+    }
+    // ask for an administrator's approval
+    qCWarning(lcCore).noquote() << "Direct proxy clearing failed (exitCode " +
+                                       QString::number(socks.exitCode) + "). Requesting admin privileges...";
+    const QString statement = adminStatement(clearProxyShellCommand(networksetup, service));
+    const ToolResult admin =
+        co_await tools::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
+    if (admin.exitCode != 0) {
+        qCCritical(lcCore).noquote() << "Admin proxy clearing failed: " + admin.err;
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<QString> MacSystemProxy::detectActiveService() {
+    QString failure;
+    try {
+        // the default route
+        const ToolResult route = co_await tools::runTool(QStringLiteral("route"), QStringLiteral("-n"),
+                                                         QStringLiteral("get"), QStringLiteral("default"));
+        if (route.exitCode != 0) {
+            qCWarning(lcCore).noquote() << "route command failed: " + route.err;
+            co_return kFallbackService;
+        }
+
+        // its interface
+        QString interface;
+        bool found = false;
+        for (const QString& line : route.out.split(u'\n')) {
+            if (!line.trimmed().startsWith(u"interface:"))
+                continue;
+            interface = line.section(u':', 1, 1).trimmed();
+            found = true;
+            break;
+        }
+        if (!found)
+            co_return kFallbackService;
+        qCInfo(lcCore).noquote() << "Default interface detected: " + interface;
+
+        // the service order
+        const ToolResult order = co_await tools::runTool(QStringLiteral("networksetup"),
+                                                         QStringLiteral("-listnetworkserviceorder"));
+        if (order.exitCode != 0) {
+            qCWarning(lcCore).noquote() << "listnetworkserviceorder failed: " + order.err;
+            co_return kFallbackService;
+        }
+
+        // "(n) Name" opens a service, "(Hardware Port: …, Device: enX)" names its device
+        static const QRegularExpression header(QStringLiteral(R"(^\(\d+\)\s+(.+))"));
+        QString current;
+        for (QString rawLine : order.out.split(u'\n')) {
+            const QString line = rawLine.trimmed();
+            if (line.isEmpty())
+                continue;
+            if (header.match(line).hasMatch()) {
+                // The name keeps every character but the line ending: some service names end
+                // in a space, and networksetup refuses the name without it.
+                if (rawLine.endsWith(u'\r'))
+                    rawLine.chop(1);
+                current = header.match(rawLine.mid(rawLine.indexOf(u'('))).captured(1);
+                continue;
+            }
+            if (!current.isEmpty() && line.contains(QStringLiteral("Device: ") + interface)) {
+                qCInfo(lcCore).noquote() << "Mapped interface " + interface + " to service: " + current;
+                co_return current;
+            }
+        }
+
+        qCWarning(lcCore).noquote() << "Could not map interface " + interface + " to a service name";
+        co_return kFallbackService;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    qCWarning(lcCore).noquote() << "Error detecting active service: " + failure;
+    co_return kFallbackService;
+}
+
+QString MacSystemProxy::shellQuote(const QString& text) {
     // Inside single quotes nothing is special except the quote itself, which is closed,
     // escaped and reopened.
     QString quoted = text;
@@ -52,20 +190,20 @@ QString shellQuote(const QString& text) {
     return u'\'' + quoted + u'\'';
 }
 
-QString appleScriptString(const QString& text) {
+QString MacSystemProxy::appleScriptString(const QString& text) {
     QString escaped = text;
     escaped.replace(u'\\', QStringLiteral("\\\\"));
     escaped.replace(u'"', QStringLiteral("\\\""));
     return u'"' + escaped + u'"';
 }
 
-QString adminStatement(const QString& shellCommand) {
+QString MacSystemProxy::adminStatement(const QString& shellCommand) {
     return QStringLiteral("do shell script %1 with administrator privileges\n")
         .arg(appleScriptString(shellCommand));
 }
 
-QString setProxyShellCommand(const QString& networksetup, const QString& service, const QString& host,
-                             int port) {
+QString MacSystemProxy::setProxyShellCommand(const QString& networksetup, const QString& service,
+                                             const QString& host, int port) {
     const QString tool = shellQuote(networksetup);
     const QString name = shellQuote(service);
     const QString target = shellQuote(host) + u' ' + QString::number(port);
@@ -75,7 +213,7 @@ QString setProxyShellCommand(const QString& networksetup, const QString& service
     return steps.join(QStringLiteral("; "));
 }
 
-QString clearProxyShellCommand(const QString& networksetup, const QString& service) {
+QString MacSystemProxy::clearProxyShellCommand(const QString& networksetup, const QString& service) {
     const QString tool = shellQuote(networksetup);
     const QString name = shellQuote(service);
     QStringList steps;
@@ -83,5 +221,3 @@ QString clearProxyShellCommand(const QString& networksetup, const QString& servi
         steps << QStringLiteral("%1 %2 %3 off").arg(tool, QLatin1String(option), name);
     return steps.join(QStringLiteral("; "));
 }
-
-} // namespace SystemProxyMac

@@ -1,45 +1,45 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "platform/SystemProxy.h"
+
 #include <QString>
-#include <QStringList>
 
-// The macOS tools behind the system proxy: networksetup, route, osascript, killall, chmod.
-// Thin on purpose: the runner decides what to run, this runs it and quotes for it.
-namespace SystemProxyMac {
+// The macOS system proxy of one network service (web, secure web and SOCKS) through
+// networksetup; when macOS refuses the direct change, the same change through osascript with
+// an administrator's approval. The record names the service: {"facility":"macos","service":…}.
+class MacSystemProxy : public SystemProxy {
+public:
+    static inline const QString kFallbackService = QStringLiteral("Wi-Fi");
 
-struct ToolResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
+    using SystemProxy::SystemProxy;
+    QString facility() const override { return QStringLiteral("macos"); }
+    QCoro::Task<Json> prepare() override;
+    QCoro::Task<bool> point(Json record) override;
+    QCoro::Task<bool> undo(Json record) override;
+    // The active service and the one the record names, when the user moved between them.
+    QCoro::Task<bool> clear(Json record) override;
+    QCoro::Task<std::optional<Json>> moved(Json record) override;
+
+    // The network service of the default route; "Wi-Fi" whenever that cannot be told.
+    QCoro::Task<QString> detectActiveService();
+
+    static QString serviceOf(const Json& record);
+
+    // One shell word that stays exactly `text`, whatever characters it holds.
+    static QString shellQuote(const QString& text);
+    // An AppleScript string literal whose value is exactly `text`.
+    static QString appleScriptString(const QString& text);
+    // The osascript statement that runs `shellCommand` once with administrator rights
+    // (macOS asks the user for approval).
+    static QString adminStatement(const QString& shellCommand);
+    // The shell commands for the administrator path: web, secure web and SOCKS proxy of
+    // `service` set to host:port, or turned off, in that order.
+    static QString setProxyShellCommand(const QString& networksetup, const QString& service,
+                                        const QString& host, int port);
+    static QString clearProxyShellCommand(const QString& networksetup, const QString& service);
+
+private:
+    QCoro::Task<bool> pointProxyOf(QString service);
+    QCoro::Task<bool> turnOffProxyOf(QString service);
+    Json recordFor(const QString& service) const;
 };
-
-// Runs a tool to its end and hands back its exit code and output (UTF-8). Throws
-// std::runtime_error when the tool cannot be started at all (missing, not executable) or
-// ends by a signal, so callers treat it like any other failure of their step.
-QCoro::Task<ToolResult> run(QString program, QStringList arguments);
-
-// The same with the arguments listed in place (a braced list cannot stand inside co_await).
-template <class... Args> QCoro::Task<ToolResult> runTool(QString program, const Args&... arguments) {
-    return run(std::move(program), QStringList{QString(arguments)...});
-}
-
-// Starts a tool and forgets it (its outcome does not matter to the caller).
-void runDetached(const QString& program, const QStringList& arguments);
-
-// One shell word that stays exactly `text`, whatever characters it holds.
-QString shellQuote(const QString& text);
-// An AppleScript string literal whose value is exactly `text`.
-QString appleScriptString(const QString& text);
-
-// The osascript statement that runs `shellCommand` once with administrator rights
-// (macOS asks the user for approval).
-QString adminStatement(const QString& shellCommand);
-
-// The shell commands for the administrator path: web, secure web and SOCKS proxy of `service`
-// set to host:port, or turned off, in that order.
-QString setProxyShellCommand(const QString& networksetup, const QString& service, const QString& host,
-                             int port);
-QString clearProxyShellCommand(const QString& networksetup, const QString& service);
-
-} // namespace SystemProxyMac

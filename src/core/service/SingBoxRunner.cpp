@@ -1,6 +1,7 @@
 #include "service/SingBoxRunner.h"
 
-#include "platform/SystemProxyMac.h"
+#include "platform/SystemProxy.h"
+#include "platform/ToolProcess.h"
 #include "service/CoreConfig.h"
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
@@ -26,9 +27,10 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/types.h>
+#include <utility>
 
 using namespace std::chrono_literals;
-using SystemProxyMac::ToolResult;
+using tools::ToolResult;
 
 namespace {
 
@@ -44,34 +46,34 @@ QString newSecret() {
     return QString::fromLatin1(bytes.toHex());
 }
 
-QString portText() {
-    return QString::number(coreconfig::kProxyPort);
-}
-
 constexpr int kTerminateGraceMs = 5000;
 
-struct PointedService {
-    QString service;
-    qint64 pid = 0;
-};
-
-// The record of the service pointed at the core; a damaged record reads as none.
-PointedService pointedService() {
-    PointedService pointed;
+// The record of what the system proxy was pointed at and what was there before; a damaged
+// record reads as none (null).
+Json pointedRecord() {
     const QString text = Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {});
-    const Json record = Json::parse(text.toStdString(), nullptr, false);
-    if (!record.is_object())
-        return pointed;
-    if (auto it = record.find("service"); it != record.end() && it->is_string())
-        pointed.service = toQ(it->get<std::string>());
+    Json record = Json::parse(text.toStdString(), nullptr, false);
+    return record.is_object() ? record : Json();
+}
+
+qint64 pidOf(const Json& record) {
     if (auto it = record.find("pid"); it != record.end() && it->is_number_integer())
-        pointed.pid = it->get<qint64>();
-    return pointed;
+        return it->get<qint64>();
+    return 0;
+}
+
+// The facility that wrote a record; the first records knew only macOS and did not say.
+QString facilityOf(const Json& record) {
+    if (auto it = record.find("facility"); it != record.end() && it->is_string())
+        return toQ(it->get<std::string>());
+    return QStringLiteral("macos");
 }
 
 } // namespace
 
-SingBoxRunner::SingBoxRunner() : m_initDone(std::make_unique<async::Wakeup>()) {}
+SingBoxRunner::SingBoxRunner()
+    : m_initDone(std::make_unique<async::Wakeup>()),
+      m_systemProxy(SystemProxy::create(coreconfig::kProxyHost, coreconfig::kProxyPort)) {}
 
 SingBoxRunner::~SingBoxRunner() {
     // The program keeps its runner until exit; tests do not. A core left running would hold
@@ -99,6 +101,7 @@ QCoro::Task<> SingBoxRunner::init() {
     workingDir = QDir(supportDir).filePath(QStringLiteral("Working"));
     tmpDir = QDir(supportDir).filePath(QStringLiteral("Tmp"));
     qCInfo(lcCore).noquote() << "workingDir directory: " + workingDir;
+    qCInfo(lcCore).noquote() << "system proxy: " + m_systemProxy->facility();
     // Private to this user: the configuration written there holds the upstream passwords.
     for (const QString& dir : {supportDir, workingDir, tmpDir})
         if (QString error; !coreconfig::makePrivateDir(dir, &error))
@@ -177,21 +180,24 @@ QCoro::Task<> SingBoxRunner::endCoreLeftBehind() {
 QCoro::Task<> SingBoxRunner::recoverProxyLeftBehind() {
     if (Preferences::getData<QString>(kPointedServiceKey, {}).isEmpty())
         co_return;
-    const PointedService pointed = pointedService();
-    const QString service = pointed.service;
-    const qint64 pid = pointed.pid;
-    if (service.isEmpty()) {
+    const Json record = pointedRecord();
+    if (record.is_null()) {
         co_await Preferences::remove(kPointedServiceKey);
         co_return;
     }
 
     // That core may have outlived its client; while it runs, the proxy still leads somewhere.
-    if (pid > 0) {
+    if (const qint64 pid = pidOf(record); pid > 0) {
         try {
-            const ToolResult ps = co_await SystemProxyMac::runTool(QStringLiteral("ps"), QStringLiteral("-p"),
-                                                                   QString::number(pid), QStringLiteral("-o"),
-                                                                   QStringLiteral("comm="));
-            if (ps.exitCode == 0 && QFileInfo(ps.out.trimmed()).fileName() == kExecutableName) {
+            // A core ended a moment ago may linger as a zombie that nobody has reaped yet: it
+            // serves nothing.
+            const ToolResult ps = co_await tools::runTool(
+                QStringLiteral("ps"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-o"),
+                QStringLiteral("stat="), QStringLiteral("-o"), QStringLiteral("comm="));
+            const QString state = ps.out.trimmed().section(u' ', 0, 0);
+            const QString command = ps.out.trimmed().section(u' ', 1).trimmed();
+            if (ps.exitCode == 0 && !state.startsWith(u'Z') &&
+                QFileInfo(command).fileName() == kExecutableName) {
                 qCInfo(lcCore).noquote()
                     << "the core of an earlier session is still running; its proxy stays";
                 co_return;
@@ -202,9 +208,15 @@ QCoro::Task<> SingBoxRunner::recoverProxyLeftBehind() {
         }
     }
 
-    qCWarning(lcCore).noquote() << "the last session ended while connected; clearing the proxy of " + service;
-    if (co_await turnOffProxyOf(service))
+    qCWarning(lcCore).noquote() << "the last session ended while connected; putting back the system proxy: " +
+                                       toQ(record.dump());
+    const auto writer = proxyFor(record);
+    if (co_await writer->undo(record))
         co_await Preferences::remove(kPointedServiceKey);
+}
+
+std::unique_ptr<SystemProxy> SingBoxRunner::proxyFor(const Json& record) const {
+    return SystemProxy::named(facilityOf(record), coreconfig::kProxyHost, coreconfig::kProxyPort);
 }
 
 // ---- start -------------------------------------------------------------------------------
@@ -386,13 +398,21 @@ QCoro::Task<bool> SingBoxRunner::selectOutbound(QString /*group: always "select"
 // ---- system proxy ------------------------------------------------------------------------
 
 QCoro::Task<bool> SingBoxRunner::setSystemProxy() {
+    if (!m_systemProxy->available()) {
+        // The connection still serves the terminal proxy; the user is told at every connect.
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            qCWarning(lcCore) << "no system proxy setting on this desktop; only the terminal proxy works";
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Info, kNoSystemProxyMessage);
+        co_return true;
+    }
     QString failure;
     try {
-        const QString service = co_await detectActiveService();
-        qCInfo(lcCore).noquote() << "Setting system proxy for service: " + service;
-        // Remember what we point at the core, so a crash can be undone at the next start-up.
-        co_await recordPointedService(service);
-        if (co_await pointProxyOf(service))
+        // Remember what we point at the core and what was there, so that a crash can be undone
+        // at the next start-up.
+        const Json record = co_await m_systemProxy->prepare();
+        co_await recordPointed(record);
+        if (co_await m_systemProxy->point(record))
             co_return true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -403,47 +423,17 @@ QCoro::Task<bool> SingBoxRunner::setSystemProxy() {
     co_return false;
 }
 
-QCoro::Task<bool> SingBoxRunner::pointProxyOf(QString service) {
-    // SOCKS first: its answer tells whether we may change the settings directly
-    const QString networksetup = Settings::networksetupPath();
-    const ToolResult socks = co_await SystemProxyMac::runTool(
-        networksetup, QStringLiteral("-setsocksfirewallproxy"), service, coreconfig::kProxyHost, portText());
-    if (socks.exitCode == 0) {
-        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxy"), service,
-                                         coreconfig::kProxyHost, portText());
-        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setsecurewebproxy"), service,
-                                         coreconfig::kProxyHost, portText());
-        co_return true;
-    }
-    // ask for an administrator's approval
-    qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " +
-                                       QString::number(socks.exitCode) + "). Requesting admin privileges...";
-    qCDebug(lcCore).noquote() << "stderr: " + socks.err;
-    const QString statement = SystemProxyMac::adminStatement(SystemProxyMac::setProxyShellCommand(
-        networksetup, service, coreconfig::kProxyHost, coreconfig::kProxyPort));
-    const ToolResult admin =
-        co_await SystemProxyMac::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
-    if (admin.exitCode != 0) {
-        qCCritical(lcCore).noquote() << "Admin proxy setting failed: " + admin.err;
-        qCCritical(lcCore).noquote() << "Output: " + admin.out;
-        co_return false;
-    }
-    co_return true;
-}
-
 QCoro::Task<bool> SingBoxRunner::clearSystemProxy() {
     QString failure;
     try {
-        const QString service = co_await detectActiveService();
-        qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + service;
-        bool cleared = co_await turnOffProxyOf(service);
-
-        // The service we pointed at the core may no longer be the active one (the user moved
-        // from Wi-Fi to a cable): it is cleared too, or it keeps leading to a dead port.
-        const QString pointed = pointedService().service;
-        if (!pointed.isEmpty() && pointed != service) {
-            qCInfo(lcCore).noquote() << "Clearing system proxy for service: " + pointed;
-            cleared = co_await turnOffProxyOf(pointed) && cleared;
+        const Json record = pointedRecord();
+        bool cleared = true;
+        // A record another facility wrote (the user changed desktops) is undone by its writer.
+        if (!record.is_null() && facilityOf(record) != m_systemProxy->facility()) {
+            cleared = co_await proxyFor(record)->undo(record);
+            cleared = co_await m_systemProxy->clear(Json()) && cleared;
+        } else {
+            cleared = co_await m_systemProxy->clear(record);
         }
         if (cleared)
             co_await Preferences::remove(kPointedServiceKey);
@@ -456,122 +446,29 @@ QCoro::Task<bool> SingBoxRunner::clearSystemProxy() {
 }
 
 QCoro::Task<> SingBoxRunner::followNetworkChange() {
-    const QString pointed = pointedService().service;
-    const QString service = co_await detectActiveService();
-    if (pointed.isEmpty() || service == pointed)
+    const Json record = pointedRecord();
+    if (record.is_null())
         co_return;
-    qCInfo(lcCore).noquote() << "the network moved from " + pointed + " to " + service +
-                                    "; the proxy follows";
     QString failure;
     try {
-        if (co_await turnOffProxyOf(pointed)) {
-            co_await recordPointedService(service);
-            if (co_await pointProxyOf(service))
+        const std::optional<Json> next = co_await m_systemProxy->moved(record);
+        if (!next)
+            co_return;
+        if (co_await m_systemProxy->undo(record)) {
+            co_await recordPointed(*next);
+            if (co_await m_systemProxy->point(*next))
                 co_return;
         }
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    qCWarning(lcCore).noquote() << "moving the system proxy to " + service + " failed " + failure;
+    qCWarning(lcCore).noquote() << "moving the system proxy with the network failed " + failure;
 }
 
-QCoro::Task<> SingBoxRunner::recordPointedService(QString service) {
-    Json record = Json::object();
-    record["service"] = toStd(service);
+QCoro::Task<> SingBoxRunner::recordPointed(Json record) {
     record["pid"] = process ? qint64(process->processId()) : qint64(0);
     const QVariant recordText = toQ(record.dump());
     co_await Preferences::setData(kPointedServiceKey, recordText);
-}
-
-QCoro::Task<bool> SingBoxRunner::turnOffProxyOf(QString service) {
-    // SOCKS first: its answer tells whether we may change the settings directly
-    const QString networksetup = Settings::networksetupPath();
-    const ToolResult socks = co_await SystemProxyMac::runTool(
-        networksetup, QStringLiteral("-setsocksfirewallproxystate"), service, QStringLiteral("off"));
-    if (socks.exitCode == 0) {
-        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setwebproxystate"), service,
-                                         QStringLiteral("off"));
-        co_await SystemProxyMac::runTool(networksetup, QStringLiteral("-setsecurewebproxystate"), service,
-                                         QStringLiteral("off"));
-        co_return true;
-    }
-    // ask for an administrator's approval
-    qCWarning(lcCore).noquote() << "Direct proxy clearing failed (exitCode " +
-                                       QString::number(socks.exitCode) + "). Requesting admin privileges...";
-    const QString statement =
-        SystemProxyMac::adminStatement(SystemProxyMac::clearProxyShellCommand(networksetup, service));
-    const ToolResult admin =
-        co_await SystemProxyMac::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
-    if (admin.exitCode != 0) {
-        qCCritical(lcCore).noquote() << "Admin proxy clearing failed: " + admin.err;
-        co_return false;
-    }
-    co_return true;
-}
-
-// ---- network service ---------------------------------------------------------------------
-
-QCoro::Task<QString> SingBoxRunner::detectActiveService() {
-    QString failure;
-    try {
-        // the default route
-        const ToolResult route = co_await SystemProxyMac::runTool(
-            QStringLiteral("route"), QStringLiteral("-n"), QStringLiteral("get"), QStringLiteral("default"));
-        if (route.exitCode != 0) {
-            qCWarning(lcCore).noquote() << "route command failed: " + route.err;
-            co_return kFallbackService;
-        }
-
-        // its interface
-        QString interface;
-        bool found = false;
-        for (const QString& line : route.out.split(u'\n')) {
-            if (!line.trimmed().startsWith(u"interface:"))
-                continue;
-            interface = line.section(u':', 1, 1).trimmed();
-            found = true;
-            break;
-        }
-        if (!found)
-            co_return kFallbackService;
-        qCInfo(lcCore).noquote() << "Default interface detected: " + interface;
-
-        // the service order
-        const ToolResult order = co_await SystemProxyMac::runTool(QStringLiteral("networksetup"),
-                                                                  QStringLiteral("-listnetworkserviceorder"));
-        if (order.exitCode != 0) {
-            qCWarning(lcCore).noquote() << "listnetworkserviceorder failed: " + order.err;
-            co_return kFallbackService;
-        }
-
-        // "(n) Name" opens a service, "(Hardware Port: …, Device: enX)" names its device
-        static const QRegularExpression header(QStringLiteral(R"(^\(\d+\)\s+(.+))"));
-        QString current;
-        for (QString rawLine : order.out.split(u'\n')) {
-            const QString line = rawLine.trimmed();
-            if (line.isEmpty())
-                continue;
-            if (header.match(line).hasMatch()) {
-                // The name keeps every character but the line ending: some service names end
-                // in a space, and networksetup refuses the name without it.
-                if (rawLine.endsWith(u'\r'))
-                    rawLine.chop(1);
-                current = header.match(rawLine.mid(rawLine.indexOf(u'('))).captured(1);
-                continue;
-            }
-            if (!current.isEmpty() && line.contains(QStringLiteral("Device: ") + interface)) {
-                qCInfo(lcCore).noquote() << "Mapped interface " + interface + " to service: " + current;
-                co_return current;
-            }
-        }
-
-        qCWarning(lcCore).noquote() << "Could not map interface " + interface + " to a service name";
-        co_return kFallbackService;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    qCWarning(lcCore).noquote() << "Error detecting active service: " + failure;
-    co_return kFallbackService;
 }
 
 // ---- configuration -----------------------------------------------------------------------

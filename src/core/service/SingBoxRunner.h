@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SystemProxy.h"
 #include "service/CoreRunner.h"
 #include "storage/StoredChoices.h"
 #include "utils/Json.h"
@@ -13,16 +14,19 @@ namespace async {
 class Wakeup;
 }
 
-// The macOS core runner: writes the core's config.json, runs `libcore` as a child process,
-// points the active network service's system proxy at its mixed listener, and undoes it all.
+// The core runner: writes the core's config.json, runs `libcore` as a child process, points
+// the desktop's system proxy (macOS network service, GNOME or KDE settings) at its mixed
+// listener, and undoes it all.
 class SingBoxRunner : public CoreRunner {
     Q_OBJECT
 public:
     static inline const QString kExecutableName = QStringLiteral("libcore");
     static inline const QString kConfigFileName = QStringLiteral("config.json");
-    static inline const QString kFallbackService = QStringLiteral("Wi-Fi");
-    // Which network service we pointed at the core, and which core we run (while it runs). A
-    // core an earlier session left behind is ended at start-up only when it is still this program.
+    static inline const QString kNoSystemProxyMessage =
+        QStringLiteral("System proxy not available on this desktop; use the terminal proxy");
+    // What the system proxy was pointed at and what was there before, and which core we run
+    // (while it runs). A core an earlier session left behind is ended at start-up only when it
+    // is still this program.
     static inline const QString kPointedServiceKey = PrefKeys::systemProxyPointedService;
     static inline const QString kCoreProcessKey = PrefKeys::coreProcess;
     static constexpr int kReadyTimeoutMs = 5000;
@@ -43,8 +47,8 @@ public:
     QCoro::Task<bool> selectOutbound(QString group, QString tag) override;
     QCoro::Task<> followNetworkChange() override;
 
-    // The network service of the default route; "Wi-Fi" whenever that cannot be told.
-    QCoro::Task<QString> detectActiveService();
+    // The desktop's proxy setting this runner points at the core.
+    SystemProxy& systemProxy() { return *m_systemProxy; }
 
     // Where libcore is looked for: beside the executable, then the bundle's Resources, then
     // the current directory. "" when it is nowhere.
@@ -53,9 +57,8 @@ public:
     static void setApplicationDirForTests(const QString& dir);
 
 private:
-    QCoro::Task<bool> pointProxyOf(QString service);
-    QCoro::Task<bool> turnOffProxyOf(QString service);
-    QCoro::Task<> recordPointedService(QString service);
+    QCoro::Task<> recordPointed(Json record);
+    std::unique_ptr<SystemProxy> proxyFor(const Json& record) const;
     QCoro::Task<> endCoreLeftBehind();
     QCoro::Task<> recoverProxyLeftBehind();
     void recordCore(qint64 pid, const QString& executable);
@@ -71,4 +74,5 @@ private:
     bool m_initFinished = false;
     // The core that start() is still waiting for; its early exit is a failed start, not a crash.
     QPointer<QProcess> m_starting;
+    std::unique_ptr<SystemProxy> m_systemProxy;
 };

@@ -3,6 +3,7 @@
 // rights, names that try to break out of the quoting, the crash record, and the core process
 // lifecycle with a stand-in core.
 #include "ProxyFixtures.h"
+#include "platform/SystemProxyMac.h"
 #include "service/CoreConfig.h"
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
@@ -165,8 +166,8 @@ private slots:
             world.file("route.txt", route);
         if (!services.isEmpty())
             world.file("services.txt", services);
-        SingBoxRunner runner;
-        QCOMPARE(QCoro::waitFor(runner.detectActiveService()), service);
+        MacSystemProxy proxy("127.0.0.1", 17890);
+        QCOMPARE(QCoro::waitFor(proxy.detectActiveService()), service);
     }
 
     // Direct changes when networksetup allows them; the record of the pointed service lives
@@ -288,6 +289,35 @@ private slots:
         survivor.waitForFinished();
     }
 
+    // A killed client's core that was ended but not yet reaped lingers as a zombie named
+    // libcore: it serves nothing, so the proxy it left is cleared all the same.
+    void zombieCoreDoesNotKeepTheProxy() {
+        World world;
+        QTemporaryDir bin;
+        QVERIFY(QFile::copy("/bin/true", bin.path() + "/libcore"));
+        QProcess parent; // starts the core, then never reaps it
+        parent.start("perl", {"-e",
+                              "$SIG{CHLD} = 'DEFAULT'; my $core = fork(); if (!$core) { exec $ARGV[0]; }"
+                              " $| = 1; print \"$core\\n\"; sleep 30;",
+                              bin.path() + "/libcore"});
+        QVERIFY(parent.waitForReadyRead(10000));
+        const QByteArray pid = parent.readLine().trimmed();
+        QVERIFY(spinUntil([&] {
+            QProcess ps;
+            ps.start("ps", {"-p", pid, "-o", "stat="});
+            ps.waitForFinished();
+            return ps.readAll().trimmed().startsWith('Z');
+        }));
+        const QVariant record = QStringLiteral("{\"service\":\"Wi-Fi\",\"pid\":%1}").arg(pid);
+        QCoro::waitFor(Preferences::setData(SingBoxRunner::kPointedServiceKey, record));
+
+        readyRunner(); // start-up
+        QCOMPARE(proxyChanges(world.dir()), clearCalls("direct", "Wi-Fi"));
+        QCOMPARE(pointedRecord(), QString());
+        parent.kill();
+        parent.waitForFinished();
+    }
+
     // Without the tools (a Linux desktop, a damaged system) the runner still becomes ready.
     void crashRecordWithoutToolsStillLetsTheRunnerStart() {
         World world;
@@ -348,6 +378,32 @@ private slots:
         QCOMPARE(proxyChanges(world.dir()).mid(3), clearCalls("direct", "Wi-Fi"));
         QCOMPARE(pointedRecord(), QString());
         QVERIFY(spinUntil([] { return Preferences::getData<QString>(PrefKeys::coreProcess, {}).isEmpty(); }));
+    }
+
+    // A desktop without a proxy setting we know: the core still runs for the terminal proxy,
+    // the user is told at every connect, the log says it once.
+    void desktopWithoutSystemProxyStillConnects() {
+        CoreWorld world;
+        qunsetenv("ORVANE_FAKE_MACOS_DIR");
+        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+        qputenv("GSETTINGS_BACKEND", "memory");
+        auto runner = readyRunner();
+        QCOMPARE(runner->systemProxy().facility(), QString("none"));
+        LogCapture log;
+        QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
+        for (int connect = 1; connect <= 2; ++connect) {
+            QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
+            QVERIFY(runner->process);
+            QCOMPARE(toasts.size(), connect);
+            QCOMPARE(toasts.last().at(1).toString(),
+                     QString("System proxy not available on this desktop; use the terminal proxy"));
+            QVERIFY(QCoro::waitFor(runner->stop()));
+        }
+        QCOMPARE(log.lines().filter("no system proxy setting on this desktop").size(), 1);
+        QCOMPARE(pointedRecord(), QString());
+        QVERIFY(proxyChanges(world.dir()).isEmpty());
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("GSETTINGS_BACKEND");
     }
 
     // A core that dies on its configuration fails the start before the proxy is touched.

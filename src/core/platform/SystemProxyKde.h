@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/SystemProxy.h"
+
+#include <QString>
+
+// KDE Plasma's proxy settings: kioslaverc [Proxy Settings], ProxyType 1 (manual) with the
+// HTTP, HTTPS and SOCKS entries of the core, written with kwriteconfig6 or kwriteconfig5;
+// running KDE programs are then told over the session bus to read them again.
+// The record keeps each entry as it was, absent ones as null:
+// {"facility":"kde","previous":{"ProxyType":"0","httpProxy":null,…}}.
+class KdeSystemProxy : public SystemProxy {
+public:
+    using SystemProxy::SystemProxy;
+    QString facility() const override { return QStringLiteral("kde"); }
+    QCoro::Task<Json> prepare() override;
+    QCoro::Task<bool> point(Json record) override;
+    QCoro::Task<bool> undo(Json record) override;
+
+    // kwriteconfig6/kreadconfig6 where KDE Frameworks 6 is installed, else the 5 ones; "" when
+    // neither is.
+    static QString writeTool();
+    static QString readTool();
+    // A KDE desktop (XDG_CURRENT_DESKTOP) with its config tools.
+    static bool reachable();
+
+private:
+    QList<QPair<QString, QString>> entries() const; // key, our value
+    QCoro::Task<std::optional<QString>> read(QString key);
+    QCoro::Task<bool> write(QString key, std::optional<QString> value);
+    static void tellProgramsToReread();
+};

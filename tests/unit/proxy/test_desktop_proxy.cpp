@@ -1,0 +1,224 @@
+// The Linux desktop proxy with the real tools on throw-away settings (a GSettings key file and
+// a kioslaverc under this test's own XDG_CONFIG_HOME, never the developer's): a connect points
+// GNOME or KDE at the core, a disconnect puts back exactly what the user had, a session that
+// died while connected is repaired at the next start, and a desktop with neither still connects.
+#include "ProxyFixtures.h"
+#include "platform/SystemProxy.h"
+#include "service/LoadingOverlay.h"
+#include "service/SingBoxRunner.h"
+#include "storage/Preferences.h"
+
+#include <QDBusConnection>
+#include <QSignalSpy>
+
+using namespace testsupport;
+using namespace proxytest;
+
+namespace {
+
+using Values = QList<QPair<QString, QString>>; // key, value as the tool prints it
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
+        qWarning() << program << arguments << "failed:" << tool.readAllStandardError();
+    QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    if (out.endsWith('\n'))
+        out.chop(1);
+    return out;
+}
+
+// One desktop's proxy settings, read and written with its own tools. GNOME keys are
+// "schema key", values GVariant text; KDE keys are kioslaverc [Proxy Settings] entries.
+struct Desktop {
+    QString facility;
+
+    QStringList keys() const {
+        if (facility == "gnome")
+            return {"org.gnome.system.proxy mode",       "org.gnome.system.proxy autoconfig-url",
+                    "org.gnome.system.proxy.http host",  "org.gnome.system.proxy.http port",
+                    "org.gnome.system.proxy.https host", "org.gnome.system.proxy.https port",
+                    "org.gnome.system.proxy.socks host", "org.gnome.system.proxy.socks port"};
+        return {"ProxyType", "Proxy Config Script", "httpProxy", "httpsProxy", "socksProxy"};
+    }
+    QString read(const QString& key) const {
+        if (facility == "gnome")
+            return runTool("gsettings", QStringList{"get"} + key.split(' '));
+        return runTool("kreadconfig5", {"--file", "kioslaverc", "--group", "Proxy Settings", "--key", key,
+                                        "--default", "(absent)"});
+    }
+    void write(const QString& key, const QString& value) const {
+        if (facility == "gnome")
+            runTool("gsettings", QStringList{"set"} + key.split(' ') + QStringList{value});
+        else
+            runTool("kwriteconfig5",
+                    {"--file", "kioslaverc", "--group", "Proxy Settings", "--key", key, value});
+    }
+    Values snapshot() const {
+        Values all;
+        for (const QString& key : keys())
+            all << qMakePair(key, read(key));
+        return all;
+    }
+    // What a connect leaves: manual, and every proxy leads to the core.
+    Values ours() const {
+        if (facility == "gnome")
+            return {{"org.gnome.system.proxy mode", "'manual'"},
+                    {"org.gnome.system.proxy.http host", "'127.0.0.1'"},
+                    {"org.gnome.system.proxy.http port", "17890"},
+                    {"org.gnome.system.proxy.https host", "'127.0.0.1'"},
+                    {"org.gnome.system.proxy.https port", "17890"},
+                    {"org.gnome.system.proxy.socks host", "'127.0.0.1'"},
+                    {"org.gnome.system.proxy.socks port", "17890"}};
+        return {{"ProxyType", "1"},
+                {"httpProxy", "http://127.0.0.1 17890"},
+                {"httpsProxy", "http://127.0.0.1 17890"},
+                {"socksProxy", "socks://127.0.0.1 17890"}};
+    }
+    Values current(const Values& like) const {
+        Values now;
+        for (const auto& [key, value] : like)
+            now << qMakePair(key, read(key));
+        return now;
+    }
+};
+
+// This machine as a GNOME or KDE desktop, or one with neither; settings in the profile's folder.
+void becomeDesktop(const QString& facility) {
+    qunsetenv("ORVANE_FAKE_MACOS_DIR");
+    qputenv("XDG_CURRENT_DESKTOP", facility == "kde" ? "KDE" : facility == "gnome" ? "GNOME" : "XFCE");
+    qputenv("GSETTINGS_BACKEND", facility == "none" ? "memory" : "keyfile");
+}
+
+std::unique_ptr<SingBoxRunner> readyRunner() {
+    auto runner = std::make_unique<SingBoxRunner>();
+    QCoro::waitFor(runner->init());
+    return runner;
+}
+
+QString pointedRecord() {
+    return Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {});
+}
+
+} // namespace
+
+class DesktopProxyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void previousSettingsComeBack_data() {
+        QTest::addColumn<QString>("facility");
+        QTest::addColumn<Values>("previous");
+        QTest::newRow("gnome, none") << "gnome" << Values{};
+        QTest::newRow("gnome, manual to elsewhere")
+            << "gnome" << Values{{"org.gnome.system.proxy mode", "'manual'"},
+                                 {"org.gnome.system.proxy.http host", "'proxy.corp'"},
+                                 {"org.gnome.system.proxy.http port", "3128"},
+                                 {"org.gnome.system.proxy.https host", "'proxy.corp'"},
+                                 {"org.gnome.system.proxy.https port", "3129"},
+                                 {"org.gnome.system.proxy.socks host", "'socks.corp'"},
+                                 {"org.gnome.system.proxy.socks port", "1080"}};
+        QTest::newRow("gnome, auto with a PAC URL")
+            << "gnome"
+            << Values{{"org.gnome.system.proxy mode", "'auto'"},
+                      {"org.gnome.system.proxy autoconfig-url", "'http://wpad.corp/wpad.dat'"}};
+        QTest::newRow("kde, none") << "kde" << Values{};
+        QTest::newRow("kde, manual to elsewhere") << "kde"
+                                                  << Values{{"ProxyType", "1"},
+                                                            {"httpProxy", "http://proxy.corp 3128"},
+                                                            {"httpsProxy", "http://proxy.corp 3129"},
+                                                            {"socksProxy", "socks://socks.corp 1080"}};
+        QTest::newRow("kde, auto with a PAC URL")
+            << "kde" << Values{{"ProxyType", "2"}, {"Proxy Config Script", "http://wpad.corp/wpad.dat"}};
+    }
+
+    // Connect, the network changes, disconnect; connect, die without a word, start again.
+    void previousSettingsComeBack() {
+        QFETCH(QString, facility);
+        QFETCH(Values, previous);
+        CleanProfile profile;
+        becomeDesktop(facility);
+        const Desktop desktop{facility};
+        for (const auto& [key, value] : previous)
+            desktop.write(key, value);
+        const Values before = desktop.snapshot();
+
+        auto runner = readyRunner();
+        QCOMPARE(runner->systemProxy().facility(), facility);
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCOMPARE(desktop.current(desktop.ours()), desktop.ours());
+        QCoro::waitFor(runner->followNetworkChange()); // a desktop-wide proxy stays as it is
+        QCOMPARE(desktop.current(desktop.ours()), desktop.ours());
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(desktop.snapshot(), before);
+        QCOMPARE(pointedRecord(), QString());
+
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        runner.reset(); // as after SIGKILL: nothing cleared, the record stays
+        QVERIFY(pointedRecord().contains("\"facility\":\"" + facility + "\""));
+        QCOMPARE(desktop.current(desktop.ours()), desktop.ours());
+        readyRunner(); // the next start
+        QCOMPARE(desktop.snapshot(), before);
+        QCOMPARE(pointedRecord(), QString());
+    }
+
+    // A user who changes the proxy while connected keeps their change; with the record lost,
+    // a proxy that still leads to the core is turned off.
+    void userChangesStayAndLostRecordsStillClear_data() {
+        QTest::addColumn<QString>("facility");
+        QTest::addColumn<QString>("modeKey");
+        QTest::addColumn<QString>("userMode");
+        QTest::addColumn<QString>("offMode");
+        QTest::newRow("gnome") << "gnome"
+                               << "org.gnome.system.proxy mode"
+                               << "'auto'"
+                               << "'none'";
+        QTest::newRow("kde") << "kde"
+                             << "ProxyType"
+                             << "2"
+                             << "0";
+    }
+
+    void userChangesStayAndLostRecordsStillClear() {
+        QFETCH(QString, facility);
+        QFETCH(QString, modeKey);
+        QFETCH(QString, userMode);
+        QFETCH(QString, offMode);
+        CleanProfile profile;
+        becomeDesktop(facility);
+        const Desktop desktop{facility};
+        auto runner = readyRunner();
+
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        desktop.write(modeKey, userMode);
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(desktop.read(modeKey), userMode);
+
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCoro::waitFor(Preferences::remove(SingBoxRunner::kPointedServiceKey));
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(desktop.read(modeKey), offMode);
+    }
+
+    // Running KDE programs are told to read the proxy again, at the change and at its undoing.
+    void kdeProgramsAreToldToReread() {
+        CleanProfile profile;
+        becomeDesktop("kde");
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.isConnected());
+        QSignalSpy reread(&LoadingOverlay::instance(), &LoadingOverlay::dismissRequested);
+        QVERIFY(bus.connect(QString(), "/KIO/Scheduler", "org.kde.KIO.Scheduler", "reparseSlaveConfiguration",
+                            &LoadingOverlay::instance(), SIGNAL(dismissRequested())));
+        auto runner = readyRunner();
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QVERIFY(spinUntil([&] { return reread.size() == 1; }));
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QVERIFY(spinUntil([&] { return reread.size() == 2; }));
+        bus.disconnect(QString(), "/KIO/Scheduler", "org.kde.KIO.Scheduler", "reparseSlaveConfiguration",
+                       &LoadingOverlay::instance(), SIGNAL(dismissRequested()));
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopProxyTest)
+#include "test_desktop_proxy.moc"
