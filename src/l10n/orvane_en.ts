@@ -937,5 +937,80 @@
         <source>Cannot open download page</source>
         <translation>Cannot open download page</translation>
     </message>
+    <message id="a11y_back">
+        <source>Back</source>
+        <extracomment>Screen-reader name of a back arrow.</extracomment>
+        <translation>Back</translation>
+    </message>
+    <message id="a11y_membership">
+        <source>Membership</source>
+        <extracomment>Screen-reader name of the home page's crown button.</extracomment>
+        <translation>Membership</translation>
+    </message>
+    <message id="a11y_account">
+        <source>Account</source>
+        <extracomment>Screen-reader name of the home page's account button.</extracomment>
+        <translation>Account</translation>
+    </message>
+    <message id="a11y_connect">
+        <source>Connect</source>
+        <extracomment>Screen-reader name of the connection button while disconnected.</extracomment>
+        <translation>Connect</translation>
+    </message>
+    <message id="a11y_disconnect">
+        <source>Disconnect</source>
+        <extracomment>Screen-reader name of the connection button while connected.</extracomment>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="a11y_connecting">
+        <source>Connecting…</source>
+        <extracomment>Screen-reader name of the connection button while it connects.</extracomment>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="a11y_disconnecting">
+        <source>Disconnecting…</source>
+        <extracomment>Screen-reader name of the connection button while it disconnects.</extracomment>
+        <translation>Disconnecting…</translation>
+    </message>
+    <message id="a11y_refresh">
+        <source>Refresh</source>
+        <extracomment>Screen-reader name of the node sheet's refresh button.</extracomment>
+        <translation>Refresh</translation>
+    </message>
+    <message id="a11y_refresh_hint">
+        <source>Measure every region's delay again</source>
+        <extracomment>Screen-reader description of the node sheet's refresh button.</extracomment>
+        <translation>Measure every region's delay again</translation>
+    </message>
+    <message id="a11y_dismiss">
+        <source>Dismiss</source>
+        <extracomment>Screen-reader name of a notice's close cross.</extracomment>
+        <translation>Dismiss</translation>
+    </message>
+    <message id="a11y_download">
+        <source>Download</source>
+        <extracomment>Screen-reader name of the welcome notice's Download button, whose caption stays English.</extracomment>
+        <translation>Download</translation>
+    </message>
+    <message id="a11y_ok">
+        <source>OK</source>
+        <extracomment>Screen-reader name of the welcome notice's OK button, whose caption stays English.</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message id="a11y_update_now">
+        <source>Update Now</source>
+        <extracomment>Screen-reader name of the update prompt's button, whose caption stays Chinese.</extracomment>
+        <translation>Update Now</translation>
+    </message>
+    <message id="a11y_decline">
+        <source>Decline</source>
+        <extracomment>Screen-reader name of the consent dialog's decline button, whose caption stays Chinese.</extracomment>
+        <translation>Decline</translation>
+    </message>
+    <message id="a11y_agree_continue">
+        <source>Agree and Continue</source>
+        <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
+        <translation>Agree and Continue</translation>
+    </message>
 </context>
 </TS>

@@ -937,5 +937,80 @@
         <source>Cannot open download page</source>
         <translation>Không mở được trang tải xuống</translation>
     </message>
+    <message id="a11y_back">
+        <source>Back</source>
+        <extracomment>Screen-reader name of a back arrow.</extracomment>
+        <translation>Quay lại</translation>
+    </message>
+    <message id="a11y_membership">
+        <source>Membership</source>
+        <extracomment>Screen-reader name of the home page's crown button.</extracomment>
+        <translation>Hội viên</translation>
+    </message>
+    <message id="a11y_account">
+        <source>Account</source>
+        <extracomment>Screen-reader name of the home page's account button.</extracomment>
+        <translation>Tài khoản</translation>
+    </message>
+    <message id="a11y_connect">
+        <source>Connect</source>
+        <extracomment>Screen-reader name of the connection button while disconnected.</extracomment>
+        <translation>Kết nối</translation>
+    </message>
+    <message id="a11y_disconnect">
+        <source>Disconnect</source>
+        <extracomment>Screen-reader name of the connection button while connected.</extracomment>
+        <translation>Ngắt kết nối</translation>
+    </message>
+    <message id="a11y_connecting">
+        <source>Connecting…</source>
+        <extracomment>Screen-reader name of the connection button while it connects.</extracomment>
+        <translation>Đang kết nối…</translation>
+    </message>
+    <message id="a11y_disconnecting">
+        <source>Disconnecting…</source>
+        <extracomment>Screen-reader name of the connection button while it disconnects.</extracomment>
+        <translation>Đang ngắt kết nối…</translation>
+    </message>
+    <message id="a11y_refresh">
+        <source>Refresh</source>
+        <extracomment>Screen-reader name of the node sheet's refresh button.</extracomment>
+        <translation>Làm mới</translation>
+    </message>
+    <message id="a11y_refresh_hint">
+        <source>Measure every region's delay again</source>
+        <extracomment>Screen-reader description of the node sheet's refresh button.</extracomment>
+        <translation>Đo lại độ trễ các khu vực</translation>
+    </message>
+    <message id="a11y_dismiss">
+        <source>Dismiss</source>
+        <extracomment>Screen-reader name of a notice's close cross.</extracomment>
+        <translation>Đóng</translation>
+    </message>
+    <message id="a11y_download">
+        <source>Download</source>
+        <extracomment>Screen-reader name of the welcome notice's Download button, whose caption stays English.</extracomment>
+        <translation>Tải xuống</translation>
+    </message>
+    <message id="a11y_ok">
+        <source>OK</source>
+        <extracomment>Screen-reader name of the welcome notice's OK button, whose caption stays English.</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message id="a11y_update_now">
+        <source>Update Now</source>
+        <extracomment>Screen-reader name of the update prompt's button, whose caption stays Chinese.</extracomment>
+        <translation>Cập nhật ngay</translation>
+    </message>
+    <message id="a11y_decline">
+        <source>Decline</source>
+        <extracomment>Screen-reader name of the consent dialog's decline button, whose caption stays Chinese.</extracomment>
+        <translation>Không đồng ý</translation>
+    </message>
+    <message id="a11y_agree_continue">
+        <source>Agree and Continue</source>
+        <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
+        <translation>Đồng ý và tiếp tục</translation>
+    </message>
 </context>
 </TS>

@@ -937,5 +937,80 @@
         <source>Cannot open download page</source>
         <translation>无法打开下载页面</translation>
     </message>
+    <message id="a11y_back">
+        <source>Back</source>
+        <extracomment>Screen-reader name of a back arrow.</extracomment>
+        <translation>返回</translation>
+    </message>
+    <message id="a11y_membership">
+        <source>Membership</source>
+        <extracomment>Screen-reader name of the home page's crown button.</extracomment>
+        <translation>会员</translation>
+    </message>
+    <message id="a11y_account">
+        <source>Account</source>
+        <extracomment>Screen-reader name of the home page's account button.</extracomment>
+        <translation>账户</translation>
+    </message>
+    <message id="a11y_connect">
+        <source>Connect</source>
+        <extracomment>Screen-reader name of the connection button while disconnected.</extracomment>
+        <translation>连接</translation>
+    </message>
+    <message id="a11y_disconnect">
+        <source>Disconnect</source>
+        <extracomment>Screen-reader name of the connection button while connected.</extracomment>
+        <translation>断开连接</translation>
+    </message>
+    <message id="a11y_connecting">
+        <source>Connecting…</source>
+        <extracomment>Screen-reader name of the connection button while it connects.</extracomment>
+        <translation>正在连接…</translation>
+    </message>
+    <message id="a11y_disconnecting">
+        <source>Disconnecting…</source>
+        <extracomment>Screen-reader name of the connection button while it disconnects.</extracomment>
+        <translation>正在断开…</translation>
+    </message>
+    <message id="a11y_refresh">
+        <source>Refresh</source>
+        <extracomment>Screen-reader name of the node sheet's refresh button.</extracomment>
+        <translation>刷新</translation>
+    </message>
+    <message id="a11y_refresh_hint">
+        <source>Measure every region's delay again</source>
+        <extracomment>Screen-reader description of the node sheet's refresh button.</extracomment>
+        <translation>重新测试所有地区的延迟</translation>
+    </message>
+    <message id="a11y_dismiss">
+        <source>Dismiss</source>
+        <extracomment>Screen-reader name of a notice's close cross.</extracomment>
+        <translation>关闭</translation>
+    </message>
+    <message id="a11y_download">
+        <source>Download</source>
+        <extracomment>Screen-reader name of the welcome notice's Download button, whose caption stays English.</extracomment>
+        <translation>下载</translation>
+    </message>
+    <message id="a11y_ok">
+        <source>OK</source>
+        <extracomment>Screen-reader name of the welcome notice's OK button, whose caption stays English.</extracomment>
+        <translation>好的</translation>
+    </message>
+    <message id="a11y_update_now">
+        <source>Update Now</source>
+        <extracomment>Screen-reader name of the update prompt's button, whose caption stays Chinese.</extracomment>
+        <translation>立即更新</translation>
+    </message>
+    <message id="a11y_decline">
+        <source>Decline</source>
+        <extracomment>Screen-reader name of the consent dialog's decline button, whose caption stays Chinese.</extracomment>
+        <translation>不同意</translation>
+    </message>
+    <message id="a11y_agree_continue">
+        <source>Agree and Continue</source>
+        <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
+        <translation>同意并继续</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,6 +72,11 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
             if (const auto* touch = static_cast<QTouchEvent*>(event); !touch->points().isEmpty())
                 releaseTextFocus(touch->points().constFirst().scenePosition());
             break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (pressFocusedButton(static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
         default:
             break;
         }
@@ -87,6 +93,23 @@ void Shell::releaseTextFocus(QPointF scenePosition) {
     if (focused->contains(focused->mapFromScene(scenePosition)))
         return;
     focused->setFocus(false, Qt::MouseFocusReason);
+}
+
+bool Shell::pressFocusedButton(QKeyEvent* key) {
+    // Return and Enter press the button that has the keyboard focus, as Space does; Qt's
+    // buttons answer Space only.
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled())
+        return false;
+    if (key->isAutoRepeat()) // held down: one press
+        return true;
+    QKeyEvent space(key->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(focused, &space);
+    return true;
 }
 
 void Shell::setRootReady() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QKeyEvent;
 class QQuickWindow;
 
 // What the window's QML asks of the application: the overlay, the first-launch consent,
@@ -26,8 +27,8 @@ public:
     explicit Shell(QObject* parent = nullptr);
     static Shell* instance();
 
-    // The window whose exposure drives the animations, and whose presses outside a text field
-    // take the focus away from it.
+    // The window whose exposure drives the animations, whose presses outside a text field take
+    // the focus away from it, and whose Return and Enter keys press the focused button.
     void setWindow(QQuickWindow* window);
 
     bool animationsRunning() const { return m_animationsRunning; }
@@ -70,6 +71,7 @@ protected:
 private:
     void updateAnimations();
     void releaseTextFocus(QPointF scenePosition);
+    bool pressFocusedButton(QKeyEvent* key);
 
     QPointer<QQuickWindow> m_window;
     bool m_animationsRunning = false;

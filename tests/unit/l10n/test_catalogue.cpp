@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 226;
+constexpr qsizetype kEntryCount = 241;
 
 struct Message {
     QString id;
@@ -184,6 +184,9 @@ private slots:
             {"Auto Connect", "node_auto_connect_title", "node_auto_connect_item", {"zh", "ru", "vi"}},
             {"All Devices", "vip_all_devices_tab", "header_all_devices", {"zh", "ru", "vi"}},
             {"Terms of Service", "agree_terms_inline", "agree_terms_title", {"ru"}},
+            // the recommendation's pill (connect to that region) and the connection button's
+            // spoken name (connect this computer)
+            {"Connect", "node_connect", "a11y_connect", {"ru"}},
         };
 
         QHash<QString, QStringList> idsBySource;
@@ -194,7 +197,7 @@ private slots:
             if (it.value().size() > 1)
                 shared.insert(it.key());
         }
-        QCOMPARE(shared, (QSet<QString>{"Auto Connect", "All Devices", "Terms of Service"}));
+        QCOMPARE(shared, (QSet<QString>{"Auto Connect", "All Devices", "Terms of Service", "Connect"}));
 
         for (const Pair& p : pairs) {
             QStringList ids = idsBySource.value(p.english);

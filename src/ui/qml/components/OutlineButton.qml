@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
+// An outlined button: the secondary choice beside a PrimaryButton.
 Button {
     id: control
     implicitHeight: 40
@@ -9,6 +10,7 @@ Button {
     rightPadding: 18
     font.pixelSize: 14
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    Accessible.name: control.text
     contentItem: Text {
         text: control.text
         font: control.font
@@ -23,4 +25,5 @@ Button {
         border.width: 1
         border.color: Qt.rgba(Colors.fontColor.r, Colors.fontColor.g, Colors.fontColor.b, 0.35)
     }
+    FocusRing { cornerRadius: 10 }
 }

@@ -6,26 +6,41 @@ import Orvane
 Item {
     id: bar
     property string title
-    property var stack: StackView.view
+    // The stack whose page this bar heads: the nearest page of a stack above the bar, unless set.
+    property StackView stack: null
+    function pageStack() {
+        if (bar.stack)
+            return bar.stack
+        for (let up = bar.parent; up; up = up.parent) {
+            if (up.StackView.view)
+                return up.StackView.view
+        }
+        return null
+    }
     implicitHeight: 44
     implicitWidth: parent ? parent.width : 390
 
-    MaterialIcon {
+    AbstractButton {
         id: back
-        name: "arrow_back_ios_new"
-        size: 20
-        color: Colors.fontColor
+        objectName: "backButton"
         anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -10
-            cursorShape: Qt.PointingHandCursor
-            onClicked: {
-                if (bar.stack && bar.stack.depth > 1)
-                    bar.stack.pop()
-            }
+        width: 40
+        height: 40
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        //% "Back"
+        Accessible.name: qsTrId("a11y_back")
+        contentItem: MaterialIcon {
+            name: "arrow_back_ios_new"
+            size: 20
+            color: Colors.fontColor
+        }
+        FocusRing { gap: -2; cornerRadius: 20 }
+        onClicked: {
+            const stack = bar.pageStack()
+            if (stack && stack.depth > 1)
+                stack.pop()
         }
     }
 

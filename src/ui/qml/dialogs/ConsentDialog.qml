@@ -15,6 +15,7 @@ Popup {
     width: Math.min(parent.width - 32, 500)
     padding: 0
     modal: true
+    focus: true // Tab walks its links and buttons; Esc does nothing: only the buttons close it
     closePolicy: Popup.NoAutoClose
     // Above any notice that opens meanwhile: the consent is answered first.
     z: 1
@@ -68,6 +69,7 @@ Popup {
                 spacing: 12
 
                 Text {
+                    id: paragraph
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     color: Colors.fontColor
@@ -80,6 +82,21 @@ Popup {
                           + "，请您在点击同意之前仔细阅读并充分理解相关条款，重点内容将在下方说明，方便您了解自己的权益。"
                     onLinkActivated: link => dialog.openDocument(Number(link))
                     HoverHandler { cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor }
+
+                    ParagraphLink {
+                        paragraph: paragraph
+                        href: "1"
+                        //% "Terms of Service"
+                        Accessible.name: qsTrId("agree_terms_title")
+                        onActivated: dialog.openDocument(1)
+                    }
+                    ParagraphLink {
+                        paragraph: paragraph
+                        href: "2"
+                        //% "Privacy Policy"
+                        Accessible.name: qsTrId("agree_privacy_policy")
+                        onActivated: dialog.openDocument(2)
+                    }
                 }
 
                 RowLayout {
@@ -118,6 +135,8 @@ Popup {
             OutlineButton {
                 objectName: "declineButton"
                 text: "不同意"
+                //% "Decline"
+                Accessible.name: qsTrId("a11y_decline")
                 onClicked: {
                     dialog.close()
                     dialog.finished(false)
@@ -127,11 +146,70 @@ Popup {
             PrimaryButton {
                 objectName: "acceptButton"
                 text: "同意并继续"
+                //% "Agree and Continue"
+                Accessible.name: qsTrId("a11y_agree_continue")
                 onClicked: {
                     Shell.acceptConsent()
                     dialog.close()
                     dialog.finished(true)
                 }
+            }
+        }
+    }
+
+    // A link of the paragraph as an item of its own, for the keyboard and screen readers: Tab
+    // reaches it, Space or Return follows it. It lies over the link's first line and takes no
+    // presses (the paragraph has them); its focus ring outlines every line the link runs over.
+    component ParagraphLink: Item {
+        id: link
+        required property Text paragraph
+        required property string href
+        signal activated()
+        // the link's rectangles in the paragraph, one per line it runs over
+        readonly property var pieces: paragraph.width > 0 && paragraph.lineCount > 0
+                                      ? sweep(paragraph.width, paragraph.contentHeight, paragraph.lineCount) : []
+        objectName: "paragraphLink" + href
+        activeFocusOnTab: true
+        x: pieces.length > 0 ? pieces[0].x : 0
+        y: pieces.length > 0 ? pieces[0].y : 0
+        width: pieces.length > 0 ? pieces[0].width : 0
+        height: pieces.length > 0 ? pieces[0].height : 0
+
+        Accessible.role: Accessible.Link
+        Accessible.onPressAction: link.activated()
+        Keys.onSpacePressed: link.activated()
+        Keys.onReturnPressed: link.activated()
+        Keys.onEnterPressed: link.activated()
+
+        // Text tells which link lies under a point: each line is swept across.
+        function sweep(width, height, lines) {
+            const found = []
+            const lineHeight = height / lines
+            for (let line = 0; line < lines; ++line) {
+                const y = (line + 0.45) * lineHeight
+                let start = -1
+                for (let x = 0; x <= width + 2; x += 2) {
+                    const on = x <= width && paragraph.linkAt(x, y) === href
+                    if (on && start < 0)
+                        start = x
+                    if (!on && start >= 0) {
+                        found.push(Qt.rect(start - 2, line * lineHeight, x - start + 2, lineHeight))
+                        start = -1
+                    }
+                }
+            }
+            return found
+        }
+
+        Repeater {
+            model: link.pieces
+            Item {
+                required property rect modelData
+                x: modelData.x - link.x
+                y: modelData.y - link.y
+                width: modelData.width
+                height: modelData.height
+                FocusRing { control: null; shown: link.activeFocus; gap: 1; cornerRadius: 4 }
             }
         }
     }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane
 
-// The update prompt: only its two buttons close it. Fixed texts, shown as written.
+// The update prompt: only its two buttons close it. Fixed texts, shown as written; screen
+// readers hear the buttons in the interface language.
 Popup {
     id: dialog
     property int result: -1
@@ -13,6 +14,7 @@ Popup {
     width: Math.min(parent.width - 48, 400)
     padding: 24
     modal: true
+    focus: true // Tab walks its two buttons; Esc does nothing: only they close it
     closePolicy: Popup.NoAutoClose
     Overlay.modal: Rectangle { color: "#99000000" }
 
@@ -51,12 +53,16 @@ Popup {
                 objectName: "cancelButton"
                 Layout.fillWidth: true
                 text: "取消"
+                //% "Cancel"
+                Accessible.name: qsTrId("common_cancel")
                 onClicked: { dialog.result = 0; dialog.close() }
             }
             PrimaryButton {
                 objectName: "updateButton"
                 Layout.fillWidth: true
                 text: "立即更新"
+                //% "Update Now"
+                Accessible.name: qsTrId("a11y_update_now")
                 onClicked: {
                     dialog.result = 1
                     dialog.close()

@@ -17,6 +17,7 @@ AbstractButton {
     font.pixelSize: 15
     font.weight: outlined ? Font.DemiBold : Font.Bold
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    Accessible.name: button.text
 
     background: Item {
         Rectangle {
@@ -70,4 +71,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { cornerRadius: button.height / 2 }
 }

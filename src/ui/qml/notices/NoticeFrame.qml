@@ -80,6 +80,9 @@ Popup {
     width: Math.min(400, (parent ? parent.width : 400) - 32)
     padding: 0
     modal: true
+    // takes the keyboard when it opens: Tab walks its buttons, and Esc closes it where a tap
+    // on the barrier may
+    focus: true
     closePolicy: barrierCloses ? Popup.CloseOnPressOutside | Popup.CloseOnEscape : Popup.NoAutoClose
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, frame.barrierOpacity) }
     background: null

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane
 
@@ -43,23 +42,9 @@ RowLayout {
         color: header.accent
         pixelSize: 17
     }
-    AbstractButton {
-        id: closeButton
-        objectName: "noticeCloseButton"
+    NoticeCloseButton {
         visible: header.closable
-        implicitWidth: 32
-        implicitHeight: 32
         Layout.alignment: Qt.AlignTop
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-        background: Rectangle {
-            radius: width / 2
-            color: Qt.rgba(1, 1, 1, closeButton.down ? 0.16 : closeButton.hovered ? 0.12 : 0.07)
-        }
-        contentItem: MaterialIcon {
-            name: "close"
-            size: 18
-            color: "#C4CAD4"
-        }
         onClicked: header.closeClicked()
     }
 }

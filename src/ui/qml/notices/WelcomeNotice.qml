@@ -128,6 +128,8 @@ NoticeFrame {
         NoticeButton {
             objectName: "downloadButton"
             text: "Download"
+            //% "Download"
+            Accessible.name: qsTrId("a11y_download")
             iconName: "download"
             accent: notice.accent
             outlined: true
@@ -139,6 +141,8 @@ NoticeFrame {
         NoticeButton {
             objectName: "okButton"
             text: "OK"
+            //% "OK"
+            Accessible.name: qsTrId("a11y_ok")
             iconName: "play_arrow"
             accent: notice.accent
             onClicked: notice.leaveForGood()

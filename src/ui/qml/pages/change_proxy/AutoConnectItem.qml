@@ -1,15 +1,27 @@
 import QtQuick
+import QtQuick.Templates as T
 import Orvane
 
 // The automatic-mode row. While selected, a white ring swells from the centre of its icon
-// and fades, once every two seconds.
-Item {
+// and fades, once every two seconds. One choice of the node list: screen readers hear it as
+// a radio button, checked while it is the selection.
+T.RadioButton {
     id: item
     property bool isSelected: false
     signal tap()
 
     implicitHeight: 76
     height: implicitHeight
+    padding: 0
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    onClicked: item.tap()
+
+    // the selection decides, never the press: a press asks for a switch that may fail
+    autoExclusive: false
+    checked: item.isSelected
+    onToggled: checked = Qt.binding(() => item.isSelected)
+    Accessible.name: name.text
+    Accessible.description: subtitle.text
 
     // _controller: 0 → 1 over two seconds, repeating from creation
     property real t
@@ -26,8 +38,9 @@ Item {
         anchors.fill: parent
         anchors.margins: 4
         radius: 12
-        color: item.isSelected ? Qt.rgba(0.24, 0.48, 1, 0.12) : (area.pressed ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
+        color: item.isSelected ? Qt.rgba(0.24, 0.48, 1, 0.12) : (item.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
     }
+    FocusRing { gap: -4; cornerRadius: 16 }
 
     Rectangle {
         id: square
@@ -97,6 +110,7 @@ Item {
             }
         }
         Text {
+            id: subtitle
             width: parent.width
             elide: Text.ElideRight
             //% "Optimized to best node"
@@ -117,12 +131,5 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-    }
-
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: item.tap()
     }
 }

@@ -21,10 +21,15 @@ Popup {
     // How far the user has pulled the sheet down by its handle.
     property real dragOffset: 0
     readonly property real windowHeight: parent ? parent.height : 670
+    // the panel's colours from the top down to its middle (it ends in the page's background)
+    readonly property color panelTopColor: "#151D2E"
+    readonly property color panelMiddleColor: "#0E1424"
 
     parent: Overlay.overlay
     modal: true
     dim: true
+    // takes the keyboard when it opens: Tab walks its controls, Esc closes it
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     x: 0
     y: windowHeight - height
@@ -138,8 +143,8 @@ Popup {
                     radius: 24
                     clip: true
                     gradient: Gradient {
-                        GradientStop { position: 0.0; color: "#151D2E" }
-                        GradientStop { position: 0.45; color: "#0E1424" }
+                        GradientStop { position: 0.0; color: sheet.panelTopColor }
+                        GradientStop { position: 0.45; color: sheet.panelMiddleColor }
                         GradientStop { position: 1.0; color: Colors.bgColor }
                     }
                     border.width: 1
@@ -235,10 +240,42 @@ Popup {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+                    function holds(item) {
+                        for (let up = item; up; up = up.parent) {
+                            if (up === list.contentItem)
+                                return true
+                        }
+                        return false
+                    }
+                    // The row that has the keyboard focus scrolls into view.
+                    Connections {
+                        target: list.Window.window
+                        function onActiveFocusItemChanged() {
+                            const item = list.Window.activeFocusItem
+                            if (!item || !list.holds(item))
+                                return
+                            const top = item.mapToItem(list.contentItem, 0, 0).y - 8
+                            const bottom = top + item.height + 16
+                            if (top < list.contentY)
+                                list.contentY = Math.max(0, top)
+                            else if (bottom > list.contentY + list.height)
+                                list.contentY = Math.min(list.contentHeight - list.height, bottom - list.height)
+                        }
+                    }
+                    // Up and down move the keyboard from row to row.
+                    function step(forward) {
+                        const from = list.Window.activeFocusItem
+                        const to = from ? from.nextItemInFocusChain(forward) : null
+                        if (to && list.holds(to))
+                            to.forceActiveFocus(Qt.TabFocusReason)
+                    }
+
                     Column {
                         id: sections
                         x: 16
                         width: list.width - 32
+                        Keys.onUpPressed: list.step(false)
+                        Keys.onDownPressed: list.step(true)
 
                         RecommendationSection {
                             width: parent.width

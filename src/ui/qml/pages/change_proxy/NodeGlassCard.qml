@@ -9,6 +9,7 @@ Item {
     default property alias content: body.data
     property bool openTop: false
     property bool openBottom: false
+    readonly property color fill: Qt.rgba(1, 1, 1, 0.045)
     implicitHeight: body.implicitHeight
     height: implicitHeight
     clip: openTop || openBottom
@@ -19,7 +20,7 @@ Item {
         width: card.width
         height: card.height + (card.openTop ? overhang : 0) + (card.openBottom ? overhang : 0)
         radius: 16
-        color: Qt.rgba(1, 1, 1, 0.045)
+        color: card.fill
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.09)
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvane
 
 // The sheet's header: back on the left, the product name over the tagline, refresh on the right.
@@ -10,38 +11,36 @@ Item {
 
     implicitHeight: 56
 
-    component RoundButton: Rectangle {
+    component HeaderButton: AbstractButton {
         id: button
-        property string icon
-        signal pressed()
+        property string glyph
         width: 40
         height: 40
-        radius: 20
-        color: area.pressed ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.07)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.08)
-        MaterialIcon {
-            anchors.centerIn: parent
-            name: button.icon
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        background: Rectangle {
+            radius: 20
+            color: button.down ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.07)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.08)
+        }
+        contentItem: MaterialIcon {
+            name: button.glyph
             size: 20
             color: Colors.fontColor
         }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: button.pressed()
-        }
+        FocusRing { cornerRadius: 20 }
     }
 
-    RoundButton {
+    HeaderButton {
         id: backButton
         objectName: "sheetBackButton"
-        icon: "arrow_back_ios_new"
+        glyph: "arrow_back_ios_new"
+        //% "Back"
+        Accessible.name: qsTrId("a11y_back")
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        onPressed: header.back()
+        onClicked: header.back()
     }
 
     Column {
@@ -85,13 +84,17 @@ Item {
         }
     }
 
-    RoundButton {
+    HeaderButton {
         id: refreshButton
         objectName: "sheetRefreshButton"
-        icon: "refresh"
+        glyph: "refresh"
+        //% "Refresh"
+        Accessible.name: qsTrId("a11y_refresh")
+        //% "Measure every region's delay again"
+        Accessible.description: qsTrId("a11y_refresh_hint")
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        onPressed: header.refresh()
+        onClicked: header.refresh()
     }
 }

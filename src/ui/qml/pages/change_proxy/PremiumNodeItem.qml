@@ -1,8 +1,11 @@
 import QtQuick
+import QtQuick.Templates as T
 import Orvane
 
 // One region: flag, name with its badge, signal bars, delay and load. Tinted when selected.
-Item {
+// One choice of the node list: screen readers hear it as a radio button, checked while it is
+// the selection, and its figures as the description.
+T.RadioButton {
     id: item
     property string countryCode
     property string name
@@ -17,13 +20,25 @@ Item {
 
     implicitHeight: 68
     height: implicitHeight
+    padding: 0
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    onClicked: item.tap()
+
+    // the selection decides, never the press: a press asks for a switch that may fail
+    autoExclusive: false
+    checked: item.isSelected
+    onToggled: checked = Qt.binding(() => item.isSelected)
+    Accessible.name: item.name
+    Accessible.description: item.latency + " ms" + (item.badge !== "" ? ", " + item.badgeText : "")
+                            + (item.loadText !== "" ? ", " + item.loadText : "")
 
     Rectangle {
         anchors.fill: parent
         anchors.margins: 4
         radius: 12
-        color: item.isSelected ? Qt.rgba(0.24, 0.48, 1, 0.12) : (area.pressed ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
+        color: item.isSelected ? Qt.rgba(0.24, 0.48, 1, 0.12) : (item.down ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
     }
+    FocusRing { gap: -4; cornerRadius: 16 }
 
     // the flag in a small circle, ringed and glowing when selected
     Rectangle {
@@ -131,12 +146,5 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-    }
-
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: item.tap()
     }
 }

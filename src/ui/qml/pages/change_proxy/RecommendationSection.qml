@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvane
 
 // "Fastest Server": the quickest region while connected, one tap from switching to it.
@@ -18,6 +19,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            id: fastest
             //% "Fastest Server"
             text: qsTrId("node_fastest_server")
             color: Colors.fontColor
@@ -28,12 +30,19 @@ Column {
     }
 
     NodeGlassCard {
-        objectName: "recommendationCard"
         width: parent.width
 
-        Item {
+        AbstractButton {
+            id: card
+            objectName: "recommendationCard"
             width: parent.width
             height: 72
+            padding: 0
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            onClicked: section.page.choose(section.node.title, section.node.tag)
+            Accessible.name: section.node.name ?? ""
+            Accessible.description: fastest.text + ", " + delay.text
+            FocusRing { gap: -4; cornerRadius: 16 }
 
             Rectangle {
                 id: flagCircle
@@ -67,6 +76,7 @@ Column {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    id: delay
                     text: (section.node.delay ?? 0) + " ms"
                     color: "#4CD07D"
                     font.pixelSize: 13
@@ -88,16 +98,11 @@ Column {
                     anchors.centerIn: parent
                     //% "Connect"
                     text: qsTrId("node_connect")
-                    color: "#FFFFFF"
+                    // dark on the accent: white on it reads at barely 2.3:1
+                    color: Colors.bgColor
                     font.pixelSize: 13
                     font.weight: Font.Bold
                 }
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: section.page.choose(section.node.title, section.node.tag)
             }
         }
     }

@@ -121,6 +121,23 @@ Item {
         padding: 0
         background: null
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+        // what a press does now
+        Accessible.name: {
+            switch (root.status) {
+            case Connection.Starting:
+                //% "Connecting…"
+                return qsTrId("a11y_connecting")
+            case Connection.Started:
+                //% "Disconnect"
+                return qsTrId("a11y_disconnect")
+            case Connection.Stopping:
+                //% "Disconnecting…"
+                return qsTrId("a11y_disconnecting")
+            default:
+                //% "Connect"
+                return qsTrId("a11y_connect")
+            }
+        }
         onClicked: ConnectionButtonController.press()
         contentItem: Item {
             id: face
@@ -189,6 +206,13 @@ Item {
                 }
             }
         }
+    }
+
+    // around the whole button, clear of the dial's glow
+    FocusRing {
+        control: button
+        gap: 4
+        cornerRadius: root.width / 2
     }
 
     Text {

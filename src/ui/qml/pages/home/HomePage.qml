@@ -126,12 +126,15 @@ Page {
         width: 44
         height: 44
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+        //% "Membership"
+        Accessible.name: qsTrId("a11y_membership")
         contentItem: Image {
             source: "qrc:/assets/images/vip/vip.png"
             sourceSize.width: 44 * Screen.devicePixelRatio
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
+        FocusRing { cornerRadius: 12 }
         onClicked: page.openPlaceholder("VIP")
     }
     AbstractButton {
@@ -143,6 +146,9 @@ Page {
         width: 44
         height: 44
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+        //% "Account"
+        Accessible.name: qsTrId("a11y_account")
+        FocusRing { cornerRadius: 12 }
         contentItem: Item {
             TintedImage {
                 anchors.fill: parent
@@ -182,7 +188,16 @@ Page {
 
     function openNodeSheet() {
         const sheet = nodeSheet.createObject(page)
-        sheet.closed.connect(() => { home.refreshStrip(); sheet.destroy() })
+        // Opened from the keyboard, the keyboard comes back to the strip when the sheet closes.
+        const byKeyboard = strip.visualFocus
+        sheet.closed.connect(() => {
+            if (!page || page.goingAway)
+                return
+            home.refreshStrip()
+            sheet.destroy()
+            if (byKeyboard)
+                strip.forceActiveFocus(Qt.TabFocusReason)
+        })
         sheet.loginPageRequested.connect(() => page.openPlaceholder("Login"))
         sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
         sheet.open()

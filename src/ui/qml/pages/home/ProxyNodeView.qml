@@ -10,6 +10,11 @@ AbstractButton {
     width: Math.min(parent ? parent.width * 0.8 : 312, 350)
     height: 64
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    //% "Switch Node"
+    Accessible.name: qsTrId("node_switch")
+    Accessible.description: strip.title
+
+    FocusRing { cornerRadius: strip.height / 2 }
 
     background: Rectangle {
         radius: height / 2
