@@ -937,5 +937,29 @@
         <source>Cannot open download page</source>
         <translation>Không mở được trang tải xuống</translation>
     </message>
+    <message id="login_failed">
+        <source>Sign-in failed, please try again</source>
+        <translation>Đăng nhập lỗi, thử lại</translation>
+    </message>
+    <message id="common_request_failed">
+        <source>Request failed, please try again</source>
+        <translation>Yêu cầu lỗi, thử lại</translation>
+    </message>
+    <message id="common_back">
+        <source>Back</source>
+        <translation>Quay lại</translation>
+    </message>
+    <message id="header_copy_name">
+        <source>Copy user name</source>
+        <translation>Sao chép tên</translation>
+    </message>
+    <message id="header_refresh">
+        <source>Refresh membership</source>
+        <translation>Làm mới trạng thái</translation>
+    </message>
+    <message id="mine_delete_failed">
+        <source>The account could not be deleted</source>
+        <translation>Không thể xóa tài khoản</translation>
+    </message>
 </context>
 </TS>

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 226;
+constexpr qsizetype kEntryCount = 232;
 
 struct Message {
     QString id;

@@ -96,7 +96,7 @@ Page {
 
     Connections {
         target: ConnectionButtonController
-        function onLoginPageRequested() { page.openPlaceholder("Login") }
+        function onLoginPageRequested() { page.openLoginPage() }
         function onVipPageRequested() { page.openPlaceholder("VIP") }
     }
 
@@ -105,6 +105,20 @@ Page {
             page.StackView.view.push(placeholder, { pageTitle: title })
     }
     Component { id: placeholder; PlaceholderPage {} }
+
+    function openLoginPage() {
+        if (page.StackView.view)
+            page.StackView.view.push(loginPage)
+    }
+    Component { id: loginPage; LoginPage {} }
+    function openMinePage() {
+        if (page.StackView.view)
+            page.StackView.view.push(minePage)
+    }
+    Component {
+        id: minePage
+        MinePage { onPlaceholderRequested: title => page.openPlaceholder(title) }
+    }
 
     // the wash, the moving decoration and the backdrop drawing. Its cycle and pulse are
     // the ones the notice dialogs breathe with.
@@ -150,7 +164,7 @@ Page {
                 color: Colors.fontColor
             }
         }
-        onClicked: page.openPlaceholder("Mine")
+        onClicked: page.openMinePage()
     }
 
     // the speed line
@@ -182,7 +196,7 @@ Page {
     function openNodeSheet() {
         const sheet = nodeSheet.createObject(page)
         sheet.closed.connect(() => { home.refreshStrip(); sheet.destroy() })
-        sheet.loginPageRequested.connect(() => page.openPlaceholder("Login"))
+        sheet.loginPageRequested.connect(() => page.openLoginPage())
         sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
         sheet.open()
     }
