@@ -29,9 +29,15 @@ enum ResultCode {
     kBadCode = 1410,
     kInternal = 1500,
     kDeviceLimit = 1507,
+    kTooMany = 1429,
 };
 
 constexpr qint64 kCodeLifetimeSeconds = 10 * 60;
+// Verification codes per address and hour (besides the gap between two, an option).
+constexpr int kCodesPerHour = 10;
+// Wrong passwords per account before sign-in pauses, and over what time.
+constexpr int kSignInFailures = 10;
+constexpr qint64 kSignInWindowSeconds = 15 * 60;
 constexpr int kCodeDigits = 6;
 constexpr int kMaxAccountLength = 128;
 
@@ -440,7 +446,7 @@ Api::Reply Api::login(const QHttpServerRequest& request) {
             std::optional<qint64> trial;
             if (m_options.trialMinutes > 0)
                 trial = now + qint64(m_options.trialMinutes) * 60;
-            account = m_store.createAccount(type, device, device, trial, now);
+            account = m_store.createAccount(type, device, Crypto::hashSecret(device), trial, now);
             isNew = true;
         }
         if (deviceId.isEmpty())
@@ -451,8 +457,20 @@ Api::Reply Api::login(const QHttpServerRequest& request) {
         account = m_store.accountByName(type, address);
         if (!account)
             throw ApiError{kNotFound, QStringLiteral("no account is registered with this e-mail address")};
-        if (account->keyDigest != digest)
+        QList<qint64>& failures = m_signInFailures[account->id];
+        failures.removeIf([now](qint64 at) { return at <= now - kSignInWindowSeconds; });
+        if (failures.size() >= kSignInFailures)
+            throw ApiError{kTooMany, QStringLiteral("too many wrong passwords; try again in %1 minutes")
+                                         .arg((failures.first() + kSignInWindowSeconds - now + 59) / 60)};
+        const bool hashed = Crypto::isHashedSecret(account->keyDigest);
+        if (hashed ? !Crypto::verifySecret(account->keyDigest, digest) : account->keyDigest != digest) {
+            failures.append(now);
             throw ApiError{kWrongPassword, QStringLiteral("wrong password")};
+        }
+        failures.clear();
+        // A key kept as it came (an older database) is hashed at its first good sign-in.
+        if (!hashed)
+            m_store.setKeyDigest(account->id, Crypto::hashSecret(digest), now);
     } else {
         throw bad(QStringLiteral("\"account_type\" must be \"APPLE_UID\" or \"email\""));
     }
@@ -481,6 +499,17 @@ Api::Reply Api::sendCode(const QHttpServerRequest& request) {
     const QString code =
         m_options.fixedCode.isEmpty() ? Crypto::randomDigits(kCodeDigits) : m_options.fixedCode;
     const qint64 now = nowSecs();
+    QList<qint64>& sent = m_codesSent[address];
+    sent.removeIf([now](qint64 at) { return at <= now - 3600; });
+    const qint64 gap = m_options.codeIntervalSeconds;
+    if (!sent.isEmpty() && sent.last() > now - gap)
+        throw ApiError{kTooMany,
+                       QStringLiteral("a code was sent to this address moments ago; wait %1 seconds")
+                           .arg(sent.last() + gap - now)};
+    if (sent.size() >= kCodesPerHour)
+        throw ApiError{kTooMany,
+                       QStringLiteral("too many codes for this address; try again within the hour")};
+    sent.append(now);
     m_store.putCode(address, code, now + kCodeLifetimeSeconds);
 
     // No mail server here: the outbox file and the log stand in for the message.
@@ -512,7 +541,8 @@ Api::Reply Api::registerAccount(const QHttpServerRequest& request) {
     std::optional<qint64> trial;
     if (m_options.trialMinutes > 0)
         trial = now + qint64(m_options.trialMinutes) * 60;
-    const Account account = m_store.createAccount(QStringLiteral("email"), address, digest, trial, now);
+    const Account account =
+        m_store.createAccount(QStringLiteral("email"), address, Crypto::hashSecret(digest), trial, now);
     return ok(Json{{"id", s(QString::number(account.id))}, {"account", s(account.account)}});
 }
 
@@ -528,7 +558,8 @@ Api::Reply Api::resetPassword(const QHttpServerRequest& request) {
     requireCode(address, code);
 
     const qint64 now = nowSecs();
-    m_store.setKeyDigest(account->id, digest, now);
+    m_store.setKeyDigest(account->id, Crypto::hashSecret(digest), now);
+    m_signInFailures.remove(account->id);
     // Whoever knew the old password must sign in again.
     m_store.endAllSessions(account->id, now);
     return ok();
@@ -549,7 +580,7 @@ Api::Reply Api::bind(const QHttpServerRequest& request) {
         throw ApiError{kConflict, QStringLiteral("this e-mail address is already registered")};
     requireCode(address, code);
 
-    m_store.bindEmail(account.id, address, digest, nowSecs());
+    m_store.bindEmail(account.id, address, Crypto::hashSecret(digest), nowSecs());
     auto bound = m_store.accountById(account.id);
     if (!bound)
         throw ApiError{kAccountGone, QStringLiteral("no rows in result set: this account no longer exists")};

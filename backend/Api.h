@@ -3,9 +3,11 @@
 #include "ConfigTemplate.h"
 #include "Options.h"
 
+#include <QHash>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QList>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -82,4 +84,7 @@ private:
     BackendOptions m_options;
     UpstreamMap m_upstreams;
     QString m_publicBase;
+    // Kept in memory: a restart forgets them, which only ever loosens the limits.
+    QHash<QString, QList<qint64>> m_codesSent;     // per e-mail address: when codes were sent
+    QHash<qint64, QList<qint64>> m_signInFailures; // per account: when wrong passwords came
 };

@@ -2,7 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <stdexcept>
@@ -62,3 +64,49 @@ std::optional<QByteArray> aes256CbcEncrypt(const QByteArray& plain, const QByteA
 }
 
 } // namespace Crypto
+
+namespace {
+
+constexpr int kHashIterations = 120000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+const QLatin1String kHashScheme("pbkdf2-sha256");
+
+QByteArray pbkdf2(const QByteArray& secret, const QByteArray& salt, int iterations) {
+    QByteArray out(kHashBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), kHashBytes,
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return out;
+}
+
+} // namespace
+
+QString Crypto::hashSecret(const QString& secret) {
+    const QByteArray salt = randomBytes(kSaltBytes);
+    const QByteArray hash = pbkdf2(secret.toUtf8(), salt, kHashIterations);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(kHashScheme)
+        .arg(kHashIterations)
+        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
+}
+
+bool Crypto::isHashedSecret(const QString& stored) {
+    return stored.startsWith(kHashScheme + QLatin1Char('$'));
+}
+
+bool Crypto::verifySecret(const QString& stored, const QString& secret) {
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts[0] != kHashScheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
+    const QByteArray actual = pbkdf2(secret.toUtf8(), QByteArray::fromHex(parts[2].toLatin1()), iterations);
+    return expected.size() == actual.size() &&
+           CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
+}

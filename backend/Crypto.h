@@ -18,6 +18,15 @@ QString randomDigits(int digits);
 // Lower-case hex SHA-256; tokens are stored only in this form.
 QString sha256Hex(const QByteArray& data);
 
+// A password digest (or a device key) as it is kept: PBKDF2-HMAC-SHA256 with a salt of its own,
+// written "pbkdf2-sha256$ITERATIONS$SALT$HASH" (hex). Slow on purpose (tens of milliseconds), so
+// that a stolen database does not give the client-side digests away cheaply.
+QString hashSecret(const QString& secret);
+// True when `secret` is what `stored` was made from.
+bool verifySecret(const QString& stored, const QString& secret);
+// False for a key kept as it came (databases from before hashing).
+bool isHashedSecret(const QString& stored);
+
 // AES-256-CBC with PKCS#7 padding. The key must be 32 bytes and the IV 16 bytes;
 // anything else, or an OpenSSL failure, gives no value.
 std::optional<QByteArray> aes256CbcEncrypt(const QByteArray& plain, const QByteArray& key,

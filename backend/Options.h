@@ -11,6 +11,7 @@ struct BackendOptions {
     int deviceLimit = 2;
     int trialMinutes = 0;
     QString fixedCode;
+    int codeIntervalSeconds = 60; // between two codes to one address
     QString traceLoc = QStringLiteral("US");
     QByteArray configKey;
     QString upstreamsFile;

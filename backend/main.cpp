@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHttpServer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -48,6 +49,10 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("fixed-code"),
         QStringLiteral("Send this verification code instead of a random one (tests)."),
         QStringLiteral("CODE"));
+    const QCommandLineOption codeInterval(
+        QStringLiteral("code-interval"),
+        QStringLiteral("Seconds before another code may be sent to the same address (default 60)."),
+        QStringLiteral("SECONDS"), QStringLiteral("60"));
     const QCommandLineOption traceLoc(QStringLiteral("trace-loc"),
                                       QStringLiteral("Country code /cdn-cgi/trace reports (default US)."),
                                       QStringLiteral("CC"), QStringLiteral("US"));
@@ -77,8 +82,8 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("announcement"),
         QStringLiteral("Announcement text /api/v2/config gives the macOS client (default: none)."),
         QStringLiteral("TEXT"));
-    parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, traceLoc, configKey, upstreams,
-                       hostFileBase, publicUrl, minVersion, announcement});
+    parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, codeInterval, traceLoc, configKey,
+                       upstreams, hostFileBase, publicUrl, minVersion, announcement});
     parser.process(app); // --help and unknown options end the process here
 
     BackendOptions o;
@@ -113,6 +118,12 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
     if (parser.isSet(fixedCode) &&
         !QRegularExpression(QStringLiteral("^[0-9A-Za-z]{1,16}$")).match(o.fixedCode).hasMatch()) {
         *error = QStringLiteral("--fixed-code: expected 1 to 16 letters or digits");
+        return std::nullopt;
+    }
+
+    o.codeIntervalSeconds = parser.value(codeInterval).toInt(&ok);
+    if (!ok || o.codeIntervalSeconds < 0) {
+        *error = QStringLiteral("--code-interval: expected a whole number of at least 0");
         return std::nullopt;
     }
 
@@ -199,8 +210,17 @@ int main(int argc, char* argv[]) {
         qCritical().noquote() << "cannot create the data directory" << options.dataDir;
         return 1;
     }
+    // Accounts, sessions and codes are for this user's eyes only.
+    QFile::setPermissions(options.dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString databasePath = QDir(options.dataDir).filePath(QStringLiteral("orvane-backend.sqlite"));
+    {
+        QFile database(databasePath);
+        if (!database.exists() && database.open(QIODevice::WriteOnly))
+            database.close();
+        database.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
     Store store;
-    if (!store.open(QDir(options.dataDir).filePath(QStringLiteral("orvane-backend.sqlite")), &error)) {
+    if (!store.open(databasePath, &error)) {
         qCritical().noquote() << error;
         return 1;
     }

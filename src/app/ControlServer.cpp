@@ -1,11 +1,13 @@
 #include "ControlServer.h"
 
 #include "model/Regions.h"
+#include "service/AccountActions.h"
 #include "service/ConnectionController.h"
 #include "service/ConnectionMessages.h"
 #include "service/CoreControlClient.h"
 #include "service/NodeCatalog.h"
 #include "service/TrafficMeter.h"
+#include "service/UserController.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
@@ -21,11 +23,64 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 QString usage() {
-    return QStringLiteral("usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show");
+    return QStringLiteral(
+        "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
+        "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
+        "bind <email> <code>|logout|delete-account");
+}
+
+// The commands that take a password; the terminal reads it from standard input and sends it
+// as one extra argument in Base64 (a password may hold spaces, the command line may not).
+bool takesPassword(const QString& command) {
+    return command == u"login" || command == u"register" || command == u"reset" || command == u"bind";
+}
+
+// One line from standard input, not echoed when it is a terminal.
+QString readPassword() {
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fputs("Password: ", stderr);
+        std::fflush(stderr);
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return line;
+}
+
+// Who is signed in, as the account menu's card shows it.
+QCoro::Task<QStringList> accountLines() {
+    UserController& user = Services::find<UserController>();
+    QStringList lines;
+    if (!user.isSignedIn())
+        co_return lines;
+    const UserInfo profile = co_await user.getUserInfo();
+    const QString account = user.login().account;
+    lines << QStringLiteral("account: ") +
+                 (account.isEmpty() ? profile.username.value_or(QString()) : account);
+    lines << QStringLiteral("kind: ") +
+                 (user.isEmailAccount() ? QStringLiteral("email") : QStringLiteral("device"));
+    const bool member = AccountActions::isMember(profile);
+    lines << QStringLiteral("member: ") + (member ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (member)
+        lines << QStringLiteral("expires: ") + AccountActions::membershipText(profile);
+    if (const QString badge = AccountActions::badgeText(profile.is_only_phone); !badge.isEmpty())
+        lines << QStringLiteral("devices: ") + badge;
+    co_return lines;
 }
 
 std::function<bool()>& showWindowHandler() {
@@ -270,6 +325,57 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         if (delays.isEmpty())
             reply.lines << QStringLiteral("no delays measured (not connected?)");
         reply.exitCode = delays.isEmpty() ? 1 : 0;
+    } else if (command == u"account") {
+        reply.lines = co_await accountLines();
+        if (reply.lines.isEmpty()) {
+            reply.lines << QStringLiteral("account: none (not signed in)");
+            reply.exitCode = 1;
+        }
+    } else if (takesPassword(command) || command == u"send-code") {
+        // The same form the sign-in and binding pages send, with the password typed once.
+        const bool withCode = command != u"login" && command != u"send-code";
+        const int needed = 2 + (withCode ? 1 : 0) + (takesPassword(command) ? 1 : 0);
+        if (args.size() != needed) {
+            reply.lines << usage();
+            reply.exitCode = 2;
+            co_return reply;
+        }
+        const QString email = args.value(1);
+        const QString code = withCode ? args.value(2) : QString();
+        const QString password = takesPassword(command)
+                                     ? QString::fromUtf8(QByteArray::fromBase64(args.last().toLatin1()))
+                                     : QString();
+        using Mode = AccountActions::Mode;
+        const Mode mode = command == u"register" ? Mode::Register
+                          : command == u"reset"  ? Mode::Reset
+                          : command == u"bind"   ? Mode::Bind
+                                                 : Mode::SignIn;
+        AccountActions::Outcome outcome;
+        if (command == u"send-code")
+            outcome = co_await AccountActions::sendCode(email, Mode::Register);
+        else
+            outcome = co_await AccountActions::submit(mode, email, code, password, password, true);
+        if (!outcome.message.isEmpty())
+            reply.lines << outcome.message;
+        else if (outcome.ok)
+            reply.lines << (command == u"send-code" ? QStringLiteral("code sent to %1").arg(email)
+                                                    : QStringLiteral("bound to %1").arg(email));
+        reply.exitCode = outcome.ok ? 0 : 1;
+    } else if (command == u"logout") {
+        co_await AccountActions::logout();
+        reply.lines << QStringLiteral("signed out; a new device account signs in");
+    } else if (command == u"delete-account") {
+        UserController& user = Services::find<UserController>();
+        if (user.isSignedIn() && !user.isEmailAccount()) {
+            // As in the window, where only an e-mail account is offered deletion.
+            reply.lines << QStringLiteral(
+                "only an e-mail account can be deleted (this is the device account)");
+            reply.exitCode = 1;
+            co_return reply;
+        }
+        const AccountActions::Outcome outcome = co_await AccountActions::deleteAccount();
+        reply.lines << outcome.message;
+        reply.exitCode = outcome.ok ? 0 : 1;
     } else if (command == u"show") {
         // A second launch (or the terminal) brings the window forward.
         qCInfo(lcApp) << "terminal control: showing the window";
@@ -293,6 +399,10 @@ int runControlClient(const QStringList& args) {
         err << usage() << "\n";
         return 2;
     }
+    // The password first: the client closes a connection that stays silent for long.
+    QStringList sent = args;
+    if (takesPassword(args.first()) && args.size() >= 2)
+        sent << QString::fromLatin1(readPassword().toUtf8().toBase64());
     QLocalSocket socket;
     socket.connectToServer(ControlServer::socketPath());
     if (!socket.waitForConnected(3000)) {
@@ -300,7 +410,7 @@ int runControlClient(const QStringList& args) {
         return 3;
     }
     // Connecting may take the core's whole start-up; allow well beyond its time-outs.
-    const QByteArray answer = exchange(socket, args.join(u' ').toUtf8(), 60000);
+    const QByteArray answer = exchange(socket, sent.join(u' ').toUtf8(), 60000);
     QStringList lines;
     const int code = splitAnswer(answer, &lines);
     for (const QString& line : std::as_const(lines))

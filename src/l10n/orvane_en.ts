@@ -1012,5 +1012,25 @@
         <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
         <translation>Agree and Continue</translation>
     </message>
+    <message id="login_failed">
+        <source>Sign-in failed, please try again</source>
+        <translation>Sign-in failed, please try again</translation>
+    </message>
+    <message id="common_request_failed">
+        <source>Request failed, please try again</source>
+        <translation>Request failed, please try again</translation>
+    </message>
+    <message id="header_copy_name">
+        <source>Copy user name</source>
+        <translation>Copy user name</translation>
+    </message>
+    <message id="header_refresh">
+        <source>Refresh membership</source>
+        <translation>Refresh membership</translation>
+    </message>
+    <message id="mine_delete_failed">
+        <source>The account could not be deleted</source>
+        <translation>The account could not be deleted</translation>
+    </message>
 </context>
 </TS>

@@ -1012,5 +1012,25 @@
         <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
         <translation>Принять и продолжить</translation>
     </message>
+    <message id="login_failed">
+        <source>Sign-in failed, please try again</source>
+        <translation>Ошибка входа, повторите</translation>
+    </message>
+    <message id="common_request_failed">
+        <source>Request failed, please try again</source>
+        <translation>Ошибка запроса, повторите</translation>
+    </message>
+    <message id="header_copy_name">
+        <source>Copy user name</source>
+        <translation>Копировать имя</translation>
+    </message>
+    <message id="header_refresh">
+        <source>Refresh membership</source>
+        <translation>Обновить статус</translation>
+    </message>
+    <message id="mine_delete_failed">
+        <source>The account could not be deleted</source>
+        <translation>Не удалось удалить</translation>
+    </message>
 </context>
 </TS>

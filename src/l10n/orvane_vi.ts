@@ -1012,5 +1012,25 @@
         <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
         <translation>Đồng ý và tiếp tục</translation>
     </message>
+    <message id="login_failed">
+        <source>Sign-in failed, please try again</source>
+        <translation>Đăng nhập lỗi, thử lại</translation>
+    </message>
+    <message id="common_request_failed">
+        <source>Request failed, please try again</source>
+        <translation>Yêu cầu lỗi, thử lại</translation>
+    </message>
+    <message id="header_copy_name">
+        <source>Copy user name</source>
+        <translation>Sao chép tên</translation>
+    </message>
+    <message id="header_refresh">
+        <source>Refresh membership</source>
+        <translation>Làm mới trạng thái</translation>
+    </message>
+    <message id="mine_delete_failed">
+        <source>The account could not be deleted</source>
+        <translation>Không thể xóa tài khoản</translation>
+    </message>
 </context>
 </TS>

@@ -1012,5 +1012,25 @@
         <extracomment>Screen-reader name of the consent dialog's accept button, whose caption stays Chinese.</extracomment>
         <translation>同意并继续</translation>
     </message>
+    <message id="login_failed">
+        <source>Sign-in failed, please try again</source>
+        <translation>登录失败，请重试</translation>
+    </message>
+    <message id="common_request_failed">
+        <source>Request failed, please try again</source>
+        <translation>请求失败，请重试</translation>
+    </message>
+    <message id="header_copy_name">
+        <source>Copy user name</source>
+        <translation>复制用户名</translation>
+    </message>
+    <message id="header_refresh">
+        <source>Refresh membership</source>
+        <translation>刷新会员状态</translation>
+    </message>
+    <message id="mine_delete_failed">
+        <source>The account could not be deleted</source>
+        <translation>账号注销失败</translation>
+    </message>
 </context>
 </TS>

@@ -202,6 +202,7 @@ private slots:
     void badInputAnswersEnvelope_data();
     void badInputAnswersEnvelope();
     void deletedAccountAnswersNoRows();
+    void secretsHashedAndLimitsKept();
     void plainEndpoints();
     void optionsShapeWhatIsServed();
     void startupRejectsBadOptions_data();
@@ -223,7 +224,9 @@ private:
 
 void BackendTest::initTestCase() {
     QVERIFY(m_dir.isValid());
-    QVERIFY2(m_backend.start(m_dir.filePath("main"), {}, cleanEnvironment()), m_backend.log().constData());
+    // codes may be asked for again at once: these tests are about flows, not limits
+    QVERIFY2(m_backend.start(m_dir.filePath("main"), {"--code-interval", "0"}, cleanEnvironment()),
+             m_backend.log().constData());
 }
 
 void BackendTest::cleanupTestCase() {
@@ -750,6 +753,56 @@ void BackendTest::optionsShapeWhatIsServed() {
                                          {"account_type", "email"}})
                  .code(),
              0);
+}
+
+// The database never holds a client's password digest as it came, and only its owner can read
+// it; codes to one address are spaced and capped, and wrong passwords pause an account's sign-in.
+void BackendTest::secretsHashedAndLimitsKept() {
+    const QString data = m_dir.filePath("limits");
+    Backend backend;
+    QVERIFY2(backend.start(data, {"--fixed-code", "246810"}, cleanEnvironment()), backend.log().constData());
+    auto registerBody = [](const char* address) {
+        return Json{{"account", address},
+                    {"account_key", md5("pw").toStdString()},
+                    {"account_type", "email"},
+                    {"code", "246810"}};
+    };
+    QCOMPARE(backend.post("/api/v1/device_code", {{"email", "a@example.org"}}).code(), 0);
+    QCOMPARE(backend.post("/api/v1/register", registerBody("a@example.org")).code(), 0);
+
+    // a second code within the minute is refused, with a message
+    const Answer again = backend.post("/api/v1/device_code", {{"email", "a@example.org"}});
+    QCOMPARE(again.code(), 1429);
+    QVERIFY(!again.message().isEmpty());
+    QCOMPARE(backend.post("/api/v1/device_code", {{"email", "b@example.org"}}).code(), 0);
+
+    // ten wrong passwords, then even the right one waits
+    const Json wrong{
+        {"account", "a@example.org"}, {"account_key", md5("nope").toStdString()}, {"account_type", "email"}};
+    const Json right{
+        {"account", "a@example.org"}, {"account_key", md5("pw").toStdString()}, {"account_type", "email"}};
+    QCOMPARE(backend.post("/api/v1/login", right).code(), 0);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(backend.post("/api/v1/login", wrong).code(), 1403);
+    const Answer paused = backend.post("/api/v1/login", right);
+    QCOMPARE(paused.code(), 1429);
+    QVERIFY(paused.message().contains("minutes"));
+
+    // what lies on disk: no digest as sent, and for the owner only
+    backend.stop();
+    QByteArray stored;
+    for (const char* suffix : {"", "-wal"}) {
+        QFile file(data + "/orvane-backend.sqlite" + QString::fromLatin1(suffix));
+        if (file.open(QIODevice::ReadOnly))
+            stored += file.readAll();
+    }
+    QVERIFY(stored.contains("a@example.org"));
+    QVERIFY(!stored.contains(md5("pw").toUtf8()));
+    QVERIFY(stored.contains("pbkdf2-sha256$"));
+    QCOMPARE(QFile::permissions(data) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+             QFile::Permissions());
+    QCOMPARE(QFile::permissions(data + "/orvane-backend.sqlite") & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
 }
 
 void BackendTest::startupRejectsBadOptions_data() {

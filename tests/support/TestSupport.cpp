@@ -97,7 +97,8 @@ Backend::Backend(QStringList extraArgs) : m_process(std::make_unique<QProcess>()
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->setStandardErrorFile(m_dir.path() + "/backend.log");
     m_process->start(ORVANE_BIN_DIR "/orvane-backend",
-                     QStringList{"--port", "0", "--data", m_dir.path() + "/data"} + extraArgs);
+                     QStringList{"--port", "0", "--data", m_dir.path() + "/data", "--code-interval", "0"} +
+                         extraArgs);
     if (!m_process->waitForStarted(5000))
         return;
     spinUntil([this] { return m_process->canReadLine() || m_process->state() != QProcess::Running; }, 10000);

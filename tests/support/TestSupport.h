@@ -65,7 +65,8 @@ template <class T> QCoro::Task<std::optional<QString>> caught(QCoro::Task<T> tas
     co_return std::nullopt;
 }
 
-// The real reference backend on a free loopback port with its own data folder.
+// The real reference backend on a free loopback port with its own data folder. Codes may be
+// asked for again at once (flows, not limits, are tested through it).
 class Backend {
 public:
     explicit Backend(QStringList extraArgs = {});

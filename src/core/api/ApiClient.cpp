@@ -95,6 +95,10 @@ QCoro::Task<BaseResponse> ApiClient::post(QString path, std::optional<Json> data
     co_return co_await send("POST", path, std::move(data));
 }
 
+QCoro::Task<BaseResponse> ApiClient::remove(QString path) {
+    co_return co_await send("DELETE", path, std::nullopt);
+}
+
 QCoro::Task<BaseResponse> ApiClient::send(QByteArray method, QString path, std::optional<Json> data) {
     QNetworkRequest request(QUrl(m_baseUrl + path));
     request.setRawHeader("X-CLIENT-PLATFORM", clientplatform::kName);
@@ -114,8 +118,8 @@ QCoro::Task<BaseResponse> ApiClient::send(QByteArray method, QString path, std::
     }
     m_interceptor.onError(failure);
 
-    if (method == "GET") {
-        qCDebug(lcApi).noquote() << "GET failed: " + path + " " + failure;
+    if (method != "POST") {
+        qCDebug(lcApi).noquote() << method + " failed: " + path + " " + failure;
         co_return BaseResponse::failure();
     }
     const bool textBody = answer.answered && !answer.contentType.contains(u"json", Qt::CaseInsensitive);

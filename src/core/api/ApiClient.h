@@ -26,6 +26,7 @@ public:
 
     QCoro::Task<BaseResponse> get(QString path);
     QCoro::Task<BaseResponse> post(QString path, std::optional<Json> data = std::nullopt);
+    QCoro::Task<BaseResponse> remove(QString path);
 
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }

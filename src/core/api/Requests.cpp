@@ -43,6 +43,9 @@ QCoro::Task<BaseResponse> UserRequest::registerAccount(Json body) {
 QCoro::Task<BaseResponse> UserRequest::forget(Json body) {
     return client().post("/v1/forget", std::move(body));
 }
+QCoro::Task<BaseResponse> UserRequest::deleteAccount() {
+    return client().remove("/v1/auth/user");
+}
 
 QCoro::Task<BaseResponse> ProxyRequest::getConfigs(Json body) {
     return client().post("/v1/auth/get_configs", std::move(body));

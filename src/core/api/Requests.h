@@ -19,6 +19,8 @@ public:
     static QCoro::Task<BaseResponse> logout(QString deviceId);
     static QCoro::Task<BaseResponse> registerAccount(Json body); // "register" is a keyword here
     static QCoro::Task<BaseResponse> forget(Json body);
+    // Deletes the signed-in account on the server.
+    static QCoro::Task<BaseResponse> deleteAccount();
 };
 
 class ProxyRequest {

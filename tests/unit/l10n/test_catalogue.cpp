@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 241;
+constexpr qsizetype kEntryCount = 246;
 
 struct Message {
     QString id;

@@ -97,7 +97,7 @@ Page {
 
     Connections {
         target: ConnectionButtonController
-        function onLoginPageRequested() { page.openPlaceholder("Login") }
+        function onLoginPageRequested() { page.openLoginPage() }
         function onVipPageRequested() { page.openPlaceholder("VIP") }
     }
 
@@ -106,6 +106,20 @@ Page {
             page.StackView.view.push(placeholder, { pageTitle: title })
     }
     Component { id: placeholder; PlaceholderPage {} }
+
+    function openLoginPage() {
+        if (page.StackView.view)
+            page.StackView.view.push(loginPage)
+    }
+    Component { id: loginPage; LoginPage {} }
+    function openMinePage() {
+        if (page.StackView.view)
+            page.StackView.view.push(minePage)
+    }
+    Component {
+        id: minePage
+        MinePage { onPlaceholderRequested: title => page.openPlaceholder(title) }
+    }
 
     // the wash, the moving decoration and the backdrop drawing. Its cycle and pulse are
     // the ones the notice dialogs breathe with.
@@ -157,7 +171,7 @@ Page {
                 color: Colors.fontColor
             }
         }
-        onClicked: page.openPlaceholder("Mine")
+        onClicked: page.openMinePage()
     }
 
     // the speed line
@@ -198,7 +212,7 @@ Page {
             if (byKeyboard)
                 strip.forceActiveFocus(Qt.TabFocusReason)
         })
-        sheet.loginPageRequested.connect(() => page.openPlaceholder("Login"))
+        sheet.loginPageRequested.connect(() => page.openLoginPage())
         sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
         sheet.open()
     }
