@@ -2,11 +2,15 @@
 
 #include "api/ApiClient.h"
 #include "api/ApiHostProvider.h"
+#include "api/Requests.h"
 #include "service/AppServices.h"
 #include "service/NetworkWatcher.h"
 #include "service/UserController.h"
 #include "storage/CredentialStore.h"
+#include "storage/PreferenceKeys.h"
 #include "storage/Preferences.h"
+#include "utils/ConfigCipher.h"
+#include "utils/Json.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 
@@ -47,6 +51,19 @@ LoginInfo signedInWith(const QString& token) {
     login.token = token;
     login.is_login_uid = true;
     return login;
+}
+
+LoginInfo emailLogin(const QString& email, const QString& device) {
+    const Json body = {{"account", toStd(email)},
+                       {"account_key", toStd(ConfigCipher::passwordDigest("pw"))},
+                       {"account_type", "email"},
+                       {"code", "111111"}};
+    QCoro::waitFor(UserRequest::sendDeviceCode(Json{{"email", toStd(email)}}));
+    QCoro::waitFor(UserRequest::registerAccount(body));
+    QCoro::waitFor(Preferences::setData(PrefKeys::deviceId, device));
+    Json login = body;
+    login.erase("code");
+    return LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data);
 }
 
 ApiClient& apiClientAt(const QString& base) {

@@ -38,6 +38,10 @@ private:
 // A device sign-in record carrying `token`, as the session adopts it.
 LoginInfo signedInWith(const QString& token);
 
+// Registers an e-mail account (password "pw", code 111111) on the backend the API client points
+// at, and signs it in from a device of its own.
+LoginInfo emailLogin(const QString& email, const QString& device);
+
 // The API client of this process, pointed at `base`.
 ApiClient& apiClientAt(const QString& base);
 

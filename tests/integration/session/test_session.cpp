@@ -34,20 +34,6 @@ QString fileText(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Registers an e-mail account on the backend and signs it in from a device of its own.
-LoginInfo emailLogin(const QString& email, const QString& device) {
-    const Json body = {{"account", toStd(email)},
-                       {"account_key", toStd(ConfigCipher::passwordDigest("pw"))},
-                       {"account_type", "email"},
-                       {"code", "111111"}};
-    QCoro::waitFor(UserRequest::sendDeviceCode(Json{{"email", toStd(email)}}));
-    QCoro::waitFor(UserRequest::registerAccount(body));
-    QCoro::waitFor(Preferences::setData(PrefKeys::deviceId, device));
-    Json login = body;
-    login.erase("code");
-    return LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(login)).data);
-}
-
 UserController& session() {
     return Services::find<UserController>();
 }
