@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Assets.h"
+#include "BenchReports.h"
 #include "FirstFrame.h"
 #include "Shell.h"
 #include "Tray.h"
@@ -111,9 +112,15 @@ QCoro::Task<> startApplication(Application& app) {
     // The root's texts need the embedded fonts; the background alone did not.
     Assets::registerFonts();
     Shell::instance()->setRootReady();
-    if (reportFrames)
+    if (reportFrames) {
         reportFirstFrame(app.window, "home-frame");
+        reportConnectionStarts();
+    }
     qCInfo(lcApp) << "start-up complete";
+    if (reportFrames && qEnvironmentVariableIsSet("ORVANE_BENCH_TOUR")) {
+        co_await nextFrame(app.window, std::chrono::milliseconds(5000)); // the home page's own
+        co_await tourPagesForBenchmark(app.window);
+    }
 }
 
 QCoro::Task<> stopConnectionBeforeQuit() {

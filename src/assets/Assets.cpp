@@ -1,6 +1,7 @@
 #include "Assets.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 #include <QtDebug>
 
@@ -27,7 +28,14 @@ void registerFonts() {
     registered = true;
 
     for (const QString& font : embeddedFonts()) {
-        if (QFontDatabase::addApplicationFont(font) < 0)
+        // Stored uncompressed, the font is read in place from the program's image: only the
+        // pages the glyphs come from are ever loaded, and no copy is made on the heap.
+        const QResource resource(font);
+        const int id = resource.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(resource.data()), resource.size()))
+                           : QFontDatabase::addApplicationFont(font);
+        if (id < 0)
             qWarning().noquote() << "Could not load the embedded font" << font;
     }
 }

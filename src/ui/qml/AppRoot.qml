@@ -53,6 +53,10 @@ Item {
             stack.push(agreementPage, { document: document }, StackView.Immediate)
     }
 
+    // A page by its file, over the current one, and back (the start-up benchmark's tour).
+    function openPage(url) { stack.push(url, {}, StackView.Immediate) }
+    function closeTopPage() { stack.pop(StackView.Immediate) }
+
     LoadingOverlay {}
 
     Connections {
