@@ -312,13 +312,20 @@ private slots:
         QCOMPARE(trayLabels(tray).first(), "Hiện");
         QCOMPARE(stored(PrefKeys::lan), "vi");
 
-        // other events, and locale changes of single objects, leave the interface alone
+        // other events, and locale changes of objects other than the application and its
+        // windows, leave the interface alone; a change reported to the window is followed too
         choice.choose("vi");
+        QSignalSpy changes(&LanguageChanges::instance(), &LanguageChanges::changed);
         QEvent other(QEvent::LanguageChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &other);
+        QObject plain;
         QEvent local(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(window, &local);
+        QCoreApplication::sendEvent(&plain, &local);
         QCOMPARE(AppLocalizations::currentLanguage(), "vi");
+        QCOMPARE(changes.size(), 0);
+        QCoreApplication::sendEvent(window, &local);
+        QCOMPARE(AppLocalizations::currentLanguage(), interface);
+        QCOMPARE(changes.size(), 1);
     }
 
     // Without a share sheet the slogan and the link go to the clipboard, and a toast in the

@@ -70,7 +70,9 @@ void LanguageChoice::followSystemChanges() {
 }
 
 bool LanguageChoice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
+    // Platforms report the change to the application or to its windows, some to both.
+    if (event->type() == QEvent::LocaleChange &&
+        (watched == QCoreApplication::instance() || watched->isWindowType()))
         followSystem();
     return QObject::eventFilter(watched, event);
 }
@@ -80,6 +82,8 @@ void LanguageChoice::followSystem() {
     // when nothing matches.
     const QStringList preferred = m_systemLanguages();
     const QString code = AppLocalizations::startupLanguage(preferred.mid(0, 1));
+    if (code == AppLocalizations::currentLanguage())
+        return; // told twice (application and window), or nothing to change
     qCInfo(lcUi) << "the system's language changed to" << preferred.value(0)
                  << "- interface follows:" << code;
     try {

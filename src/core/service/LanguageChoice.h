@@ -36,8 +36,8 @@ public:
     bool choose(const QString& code);
 
     // From now on a locale change reported by the operating system (QEvent::LocaleChange on the
-    // application object) puts the interface in the system's primary language; the tray keeps
-    // its labels and nothing is stored.
+    // application object or a window) puts the interface in the system's primary language; the
+    // tray keeps its labels and nothing is stored.
     void followSystemChanges();
     // Where the system's preferred languages come from (tests stand in for the system).
     void setSystemLanguages(std::function<QStringList()> languages) {

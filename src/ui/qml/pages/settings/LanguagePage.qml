@@ -80,7 +80,7 @@ Page {
                     Accessible.checked: current
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     Keys.onReturnPressed: clicked()
-                    onClicked: controller.changeLan(modelData.code)
+                    onClicked: controller.changeLan(row.modelData.code)
 
                     background: Rectangle {
                         radius: 12
