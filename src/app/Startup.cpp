@@ -7,6 +7,7 @@
 #include "Tray.h"
 #include "service/AppServices.h"
 #include "service/ConnectionController.h"
+#include "service/LanguageChoice.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -93,13 +94,12 @@ QCoro::Task<> startApplication(Application& app) {
 
     // The interface follows the system's languages; the stored choice applies to the tray only.
     try {
-        const QString language = AppLocalizations::startupLanguage();
-        app.interfaceCatalogue = AppLocalizations::lookupAppLocalizations(language);
-        QCoreApplication::installTranslator(app.interfaceCatalogue.get());
-        AppLocalizations::setCurrentLanguage(language);
+        AppLocalizations::switchInterface(AppLocalizations::startupLanguage());
     } catch (const std::exception& e) {
         qCWarning(lcUi) << "interface catalogue not loaded:" << e.what();
     }
+    // ...and the system's language while it runs, where the system reports a change.
+    Services::shared<LanguageChoice>().followSystemChanges();
 
     std::shared_ptr<QTranslator> trayCatalogue = AppLocalizations::trayCatalogue(
         Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));

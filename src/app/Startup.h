@@ -19,7 +19,6 @@ void setWindow(QQuickWindow* window);
 // Everything the application object owns after start-up.
 struct Application {
     std::unique_ptr<QQmlApplicationEngine> engine;
-    std::unique_ptr<QTranslator> interfaceCatalogue;
     std::unique_ptr<AppTray> tray;
     std::unique_ptr<ControlServer> control;
     QQuickWindow* window = nullptr;

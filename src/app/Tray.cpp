@@ -1,6 +1,7 @@
 #include "Tray.h"
 
 #include "Startup.h"
+#include "service/LanguageChoice.h"
 #include "service/LoadingOverlay.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
@@ -42,6 +43,18 @@ QCoro::Task<> AppTray::initSystemTray(std::shared_ptr<QTranslator> catalogue) {
     try {
         m_menu = std::make_unique<QMenu>();
         co_await updateTrayMenu(m_catalogue.get());
+        // A language chosen on the language page (or the terminal) relabels the menu; the copy
+        // toast keeps the start-up catalogue.
+        connect(&Services::shared<LanguageChoice>(), &LanguageChoice::chosen, this,
+                [this](const QString& code) {
+                    try {
+                        const std::unique_ptr<QTranslator> chosen =
+                            AppLocalizations::lookupAppLocalizations(code);
+                        updateTrayMenu(chosen.get()); // done before it returns: it never waits
+                    } catch (const std::exception& e) {
+                        qCWarning(lcUi) << "tray not relabelled:" << e.what();
+                    }
+                });
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
             // Headless sessions and some desktops have no tray host; the window still works.
             qCInfo(lcUi) << "no system tray on this desktop; running without a tray icon";

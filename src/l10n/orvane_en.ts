@@ -1032,5 +1032,9 @@
         <source>The account could not be deleted</source>
         <translation>The account could not be deleted</translation>
     </message>
+    <message id="share_link_copied">
+        <source>Share link copied to clipboard</source>
+        <translation>Share link copied to clipboard</translation>
+    </message>
 </context>
 </TS>

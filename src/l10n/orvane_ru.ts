@@ -1032,5 +1032,9 @@
         <source>The account could not be deleted</source>
         <translation>Не удалось удалить</translation>
     </message>
+    <message id="share_link_copied">
+        <source>Share link copied to clipboard</source>
+        <translation>Ссылка на приложение скопирована</translation>
+    </message>
 </context>
 </TS>

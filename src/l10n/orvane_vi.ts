@@ -1032,5 +1032,9 @@
         <source>The account could not be deleted</source>
         <translation>Không thể xóa tài khoản</translation>
     </message>
+    <message id="share_link_copied">
+        <source>Share link copied to clipboard</source>
+        <translation>Đã sao chép liên kết chia sẻ</translation>
+    </message>
 </context>
 </TS>

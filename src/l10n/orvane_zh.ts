@@ -1032,5 +1032,9 @@
         <source>The account could not be deleted</source>
         <translation>账号注销失败</translation>
     </message>
+    <message id="share_link_copied">
+        <source>Share link copied to clipboard</source>
+        <translation>分享链接已复制到剪贴板</translation>
+    </message>
 </context>
 </TS>

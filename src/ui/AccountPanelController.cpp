@@ -4,6 +4,7 @@
 #include "service/AppNotificationController.h"
 #include "service/LoadingOverlay.h"
 #include "service/UserController.h"
+#include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
@@ -25,6 +26,8 @@ AccountPanelController::AccountPanelController(QObject* parent) : QObject(parent
     connect(&user, &UserController::profileChanged, this, &AccountPanelController::changed);
     connect(&user, &UserController::signedIn, this, &AccountPanelController::changed);
     connect(&user, &UserController::newAccountSignedIn, this, &AccountPanelController::changed);
+    // the badge and the membership line are catalogue texts
+    connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, &AccountPanelController::changed);
     // A confirmed payment changes the membership shown.
     if (Services::isRegistered<AppNotificationController>())
         connect(&Services::find<AppNotificationController>(), &AppNotificationController::showOpenVipChanged,

@@ -31,6 +31,8 @@ AppNotificationController& notif() {
 HomePageController::HomePageController(QObject* parent) : QObject(parent) {
     m_delayTimer.setInterval(kDelayTestSeconds * 1000);
     connect(&m_delayTimer, &QTimer::timeout, this, [] { CoreControlClient::urlTest(); });
+    // the strip names the region in the interface language
+    connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, &HomePageController::refreshStrip);
     refreshStrip();
 }
 

@@ -17,6 +17,7 @@ void NodeListModel::setNodes(const QList<ProxyNode>& nodes,
             row.node = node;
             row.tag = regions::tagOf(node.source);
             row.caption = NodeSheetController::countryNameIn(code, title, language);
+            row.groupTitle = title;
             row.latency = NodeSheetController::rowLatency(m_delays, node.source);
             rows.append(row);
         }
@@ -51,6 +52,16 @@ void NodeListModel::setSelectedTag(const QString& tag) {
         const QModelIndex at = index(int(i));
         emit dataChanged(at, at, {SelectedRole, BadgeRole, BadgeTextRole});
     }
+}
+
+void NodeListModel::retranslate() {
+    if (m_rows.isEmpty())
+        return;
+    const QString language = AppLocalizations::currentLanguage();
+    for (Row& row : m_rows)
+        row.caption = NodeSheetController::countryNameIn(row.node.source, row.groupTitle, language);
+    emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                     {NameRole, CaptionRole, BadgeTextRole, LoadTextRole});
 }
 
 int NodeListModel::rowCount(const QModelIndex& parent) const {

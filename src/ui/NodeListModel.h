@@ -44,6 +44,8 @@ public:
     void setDelays(const QMap<QString, int>& delays);
     // The selected outbound tag; only the rows whose selection changes are reported.
     void setSelectedTag(const QString& tag);
+    // The interface language has changed: every row's names, captions and labels are reported.
+    void retranslate();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -57,6 +59,7 @@ private:
         ProxyNode node;
         QString tag;
         QString caption;
+        QString groupTitle; // the caption when the sheet does not name the region
         bool groupStart = false;
         bool groupEnd = false;
         int latency = 0;

@@ -48,6 +48,11 @@ NodeSheetController::NodeSheetController(QObject* parent)
         if (m_mounted)
             m_rows.setDelays(m_connection.delayMap());
     });
+    // An open sheet names regions, badges and loads in the new language at once.
+    connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, [this] {
+        m_rows.retranslate();
+        emit recommendationChanged();
+    });
 }
 
 NodeSheetController::~NodeSheetController() {

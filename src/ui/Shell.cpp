@@ -4,6 +4,7 @@
 #include "service/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
+#include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 #include "utils/Settings.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTouchEvent>
@@ -31,6 +33,11 @@ Shell::Shell(QObject* parent) : QObject(parent) {
             [this](LoadingOverlay::Kind kind, const QString& text) { emit toastRequested(int(kind), text); });
     connect(&overlay, &LoadingOverlay::spinnerRequested, this, &Shell::spinnerRequested);
     connect(&overlay, &LoadingOverlay::dismissRequested, this, &Shell::dismissRequested);
+    // Every catalogue text of the window follows a change of the interface language at once.
+    connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, [this] {
+        if (QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr)
+            engine->retranslate();
+    });
 }
 
 Shell* Shell::instance() {

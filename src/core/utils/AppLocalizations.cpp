@@ -2,6 +2,7 @@
 
 #include "utils/Log.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <stdexcept>
 
@@ -83,4 +84,23 @@ QString AppLocalizations::currentLanguage() {
 }
 void AppLocalizations::setCurrentLanguage(const QString& code) {
     current() = canonicalLanguage(code);
+    emit LanguageChanges::instance().changed(current());
+}
+
+void AppLocalizations::switchInterface(const QString& languageCode) {
+    // Only one interface catalogue is installed at a time: the newest installed wins a lookup,
+    // and an old one left behind would still answer for entries the new one lacks.
+    static std::unique_ptr<QTranslator> installed;
+    std::unique_ptr<QTranslator> catalogue = lookupAppLocalizations(languageCode);
+    if (installed)
+        QCoreApplication::removeTranslator(installed.get());
+    installed = std::move(catalogue);
+    QCoreApplication::installTranslator(installed.get());
+    qCInfo(lcUi) << "interface language:" << canonicalLanguage(languageCode);
+    setCurrentLanguage(languageCode);
+}
+
+LanguageChanges& LanguageChanges::instance() {
+    static LanguageChanges changes;
+    return changes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -31,8 +32,27 @@ public:
 
     // The language of the interface's catalogue right now ("en" until one is chosen).
     static QString currentLanguage();
+    // Records the interface language and tells languageChanges() listeners; texts computed in
+    // C++ (node names, badges, the account header) are read again on that signal.
     static void setCurrentLanguage(const QString& code);
+
+    // Makes a supported language the interface's: its catalogue replaces the one installed
+    // here before and listeners are told. Only the texts change: numbers and dates keep the
+    // system's format. Throws std::invalid_argument for an unsupported language (the catalogue
+    // stays as it was).
+    static void switchInterface(const QString& languageCode);
 
     // An entry of a given catalogue, or `fallback` without one.
     static QString text(const QTranslator* catalogue, const char* id, const QString& fallback);
+};
+
+// Emits `changed` after every setCurrentLanguage(), the same language again included (choosing
+// the language already shown still runs the whole change).
+class LanguageChanges : public QObject {
+    Q_OBJECT
+public:
+    static LanguageChanges& instance();
+
+signals:
+    void changed(const QString& code);
 };

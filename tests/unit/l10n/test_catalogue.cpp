@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 246;
+constexpr qsizetype kEntryCount = 247;
 
 struct Message {
     QString id;

@@ -141,7 +141,7 @@ Page {
                     //% "Share App"
                     text: qsTrId("mine_share_app")
                     iconSource: "qrc:/assets/images/mine/share.png"
-                    onClicked: page.placeholderRequested(text)
+                    onClicked: Sharing.shareApp()
                 }
             }
             MenuSection {

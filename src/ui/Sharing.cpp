@@ -1,0 +1,7 @@
+#include "Sharing.h"
+
+#include "service/ShareUtil.h"
+
+void Sharing::shareApp() {
+    ShareUtil::shareApp();
+}
