@@ -358,7 +358,7 @@ private slots:
         QVERIFY(clickItem(window, "shareEntry"));
         QVERIFY(spinUntil([&] { return toasts.size() == 1; }));
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 "NimbroVPN - The Official Global Network Accelerator\nhttps://share.example/download");
+                 "Orvane - The Official Global Network Accelerator\nhttps://share.example/download");
         QCOMPARE(toasts[0][0].value<LoadingOverlay::Kind>(), LoadingOverlay::Kind::Success);
         QCOMPARE(toasts[0][1].toString(), toast);
         QVERIFY(spinUntil([&] { return ui.find("toast")->property("visible").toBool(); }));

@@ -8,7 +8,7 @@
 namespace ShareUtil {
 
 // The slogan, as written in every language.
-inline const QString kShareText = QStringLiteral("NimbroVPN - The Official Global Network Accelerator");
+inline const QString kShareText = QStringLiteral("Orvane - The Official Global Network Accelerator");
 
 // The text shared with a link: the slogan, a line feed and the link.
 QString shareText(const QString& link);
