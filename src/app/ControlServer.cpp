@@ -1,5 +1,6 @@
 #include "ControlServer.h"
 
+#include "SettingsCommands.h"
 #include "model/Regions.h"
 #include "service/AccountActions.h"
 #include "service/ConnectionController.h"
@@ -30,9 +31,10 @@ namespace {
 
 QString usage() {
     return QStringLiteral(
-        "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
-        "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
-        "bind <email> <code>|logout|delete-account");
+               "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
+               "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
+               "bind <email> <code>|logout|delete-account|") +
+           settingsCommandsUsage();
 }
 
 // The commands that take a password; the terminal reads it from standard input and sends it
@@ -247,6 +249,8 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
 }
 
 QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
+    if (std::optional<Reply> settings = co_await runSettingsCommand(args))
+        co_return *settings;
     Reply reply;
     const QString command = args.value(0);
     ConnectionController& connection = Services::find<ConnectionController>();
@@ -269,6 +273,7 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         reply.lines << QStringLiteral("selected: ") + StoredChoices::getCurrentProxyNodeName();
         reply.lines << QStringLiteral("upload: ") + stats.uploadSpeed();
         reply.lines << QStringLiteral("download: ") + stats.downloadSpeed();
+        reply.lines << settingsStatusLines();
     } else if (command == u"connect" || command == u"disconnect") {
         const bool wantUp = command == u"connect";
         const ConnectionController::Failure failure =
