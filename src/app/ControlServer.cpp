@@ -33,8 +33,8 @@ QString usage() {
     return QStringLiteral(
                "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
                "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
-               "bind <email> <code>|logout|delete-account|") +
-           settingsCommandsUsage();
+               "bind <email> <code>|logout|delete-account|%1")
+        .arg(settingsCommandsUsage());
 }
 
 // The commands that take a password; the terminal reads it from standard input and sends it
