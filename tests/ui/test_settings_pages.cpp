@@ -201,6 +201,12 @@ private slots:
         QVERIFY(client.open("helpEntry", "helpCenterPage"));
         QVERIFY(spinUntil([&] { return client.item("downloadSection")->property("visible").toBool(); }));
         QVERIFY(ui.screenshot("help-center").size());
+        QObject* scroller = client.item("helpScroller");
+        const qreal top = scroller->property("contentY").toReal();
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() -
+                                              scroller->property("height").toReal());
+        QVERIFY(ui.screenshot("help-center-end").size());
+        scroller->setProperty("contentY", top);
         QVERIFY(client.press("helpConnectionTile"));
         QObject* dialog = client.popup("quickHelp");
         QVERIFY(spinUntil([&] { return isOpen(dialog); }));

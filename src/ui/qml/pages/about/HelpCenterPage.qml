@@ -63,6 +63,7 @@ Page {
 
     Flickable {
         id: scroller
+        objectName: "helpScroller"
         anchors.fill: parent
         anchors.topMargin: Shell.topInset + 56
         contentHeight: column.height + 32

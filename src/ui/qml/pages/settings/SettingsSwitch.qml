@@ -7,9 +7,14 @@ import Orvane
 Switch {
     id: control
     padding: 0
+    spacing: 0
+    implicitWidth: 46
+    implicitHeight: 26
     focusPolicy: Qt.StrongFocus
     HoverHandler { cursorShape: Qt.PointingHandCursor }
     indicator: Rectangle {
+        x: 0
+        y: (control.height - height) / 2
         implicitWidth: 46
         implicitHeight: 26
         radius: 13
