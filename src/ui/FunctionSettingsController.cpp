@@ -23,12 +23,18 @@ QStringList FunctionSettingsController::vpnModes() const {
     return {SettingsActions::kTunMode, SettingsActions::kMixedMode};
 }
 
-QString FunctionSettingsController::labelOf(const QString& mode) const {
-    return SettingsActions::vpnModeLabel(mode);
+QStringList FunctionSettingsController::vpnModeLabels() const {
+    QStringList labels;
+    for (const QString& mode : vpnModes())
+        labels << SettingsActions::vpnModeLabel(mode);
+    return labels;
 }
 
-QString FunctionSettingsController::descriptionOf(const QString& mode) const {
-    return SettingsActions::vpnModeDescription(mode);
+QStringList FunctionSettingsController::vpnModeDescriptions() const {
+    QStringList descriptions;
+    for (const QString& mode : vpnModes())
+        descriptions << SettingsActions::vpnModeDescription(mode);
+    return descriptions;
 }
 
 QCoro::Task<> FunctionSettingsController::changeRegion(QString code) {

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 // The function settings page behind the screen: the region, the VPN mode and the two
@@ -17,6 +18,10 @@ class FunctionSettingsController : public QObject {
     Q_PROPERTY(QString vpnMode READ vpnMode NOTIFY vpnModeChanged)
     Q_PROPERTY(QString vpnModeLabel READ vpnModeLabel NOTIFY vpnModeChanged)
     Q_PROPERTY(QString vpnModeDescription READ vpnModeDescription NOTIFY vpnModeChanged)
+    // The mode sheet's rows, in order, with their fixed texts.
+    Q_PROPERTY(QStringList vpnModes READ vpnModes CONSTANT)
+    Q_PROPERTY(QStringList vpnModeLabels READ vpnModeLabels CONSTANT)
+    Q_PROPERTY(QStringList vpnModeDescriptions READ vpnModeDescriptions CONSTANT)
     Q_PROPERTY(bool siteProtection READ siteProtection NOTIFY protectionChanged)
     Q_PROPERTY(bool adBlocking READ adBlocking NOTIFY protectionChanged)
 
@@ -31,9 +36,9 @@ public:
     bool adBlocking() const { return m_adBlocking; }
 
     // The mode sheet's rows, in order, and their fixed texts.
-    Q_INVOKABLE QStringList vpnModes() const;
-    Q_INVOKABLE QString labelOf(const QString& mode) const;
-    Q_INVOKABLE QString descriptionOf(const QString& mode) const;
+    QStringList vpnModes() const;
+    QStringList vpnModeLabels() const;
+    QStringList vpnModeDescriptions() const;
 
     // The region picker's choice: shown at once, then applied under the overlay.
     Q_INVOKABLE void chooseRegion(const QString& code) { changeRegion(code); }

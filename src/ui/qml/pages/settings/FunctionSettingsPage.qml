@@ -163,9 +163,9 @@ Page {
     }
     VpnModeSheet {
         id: modeSheet
-        modes: settings.vpnModes()
-        labels: settings.vpnModes().map(mode => settings.labelOf(mode))
-        descriptions: settings.vpnModes().map(mode => settings.descriptionOf(mode))
+        modes: settings.vpnModes
+        labels: settings.vpnModeLabels
+        descriptions: settings.vpnModeDescriptions
         currentMode: settings.vpnMode
         onModeChosen: mode => settings.chooseVpnMode(mode)
     }
