@@ -89,9 +89,10 @@ void InfoPagesController::checkDownloads() {
             // a failed check keeps the downloads hidden
             qCWarning(lcUi).noquote() << "version check failed: " + QString::fromUtf8(e.what());
         }
-        if (!page || page->m_showDownloads == !current)
+        if (!page)
             co_return;
         page->m_showDownloads = !current;
+        page->m_downloadsChecked = true;
         emit page->showDownloadsChanged();
     }(this);
 }

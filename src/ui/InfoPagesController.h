@@ -18,6 +18,8 @@ class InfoPagesController : public QObject {
     Q_PROPERTY(QString appName READ appName NOTIFY packageChanged)
     // Only for a client older than the one the server names for this platform.
     Q_PROPERTY(bool showDownloads READ showDownloads NOTIFY showDownloadsChanged)
+    // True once the server's answer (or its failure) has come in.
+    Q_PROPERTY(bool downloadsChecked READ downloadsChecked NOTIFY showDownloadsChanged)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
 
 public:
@@ -32,6 +34,7 @@ public:
     QString versionLine() const;
     QString appName() const;
     bool showDownloads() const { return m_showDownloads; }
+    bool downloadsChecked() const { return m_downloadsChecked; }
     QString supportEmail() const;
 
     // The page has opened: the package information is read, and the help centre asks the
@@ -65,4 +68,5 @@ private:
     QString m_version = kFallbackVersion;
     QString m_build = kFallbackBuild;
     bool m_showDownloads = false;
+    bool m_downloadsChecked = false;
 };

@@ -293,7 +293,8 @@ private slots:
         Client client("en", "1.0.0");
         QVERIFY(client.open("helpEntry", "helpCenterPage"));
         QVERIFY(spinUntil([&] { return client.item("versionInfo")->property("visible").toBool(); }));
-        spinUntil([&] { return client.backend.requests().size() > 2; }, 1000); // the check has been answered
+        QObject* info = client.top()->property("info").value<QObject*>();
+        QVERIFY(spinUntil([&] { return info->property("downloadsChecked").toBool(); }));
         QVERIFY(!client.item("downloadSection")->property("visible").toBool());
         QCOMPARE(client.item("versionLine")->property("text").toString(), QStringLiteral("v1.0.0"));
 
@@ -324,8 +325,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), Settings::supportEmail());
         QCOMPARE(toasts.texts.value(1), QStringLiteral("Email address copied to clipboard"));
 
-        auto* info = qobject_cast<InfoPagesController*>(client.top()->property("info").value<QObject*>());
-        info->openWebsite();
+        QVERIFY(QMetaObject::invokeMethod(info, "openWebsite"));
         QCOMPARE(browser.opened, QList<QUrl>{QUrl(Settings::webUrl() + "/index.html")});
         QCOMPARE(toasts.texts.value(2), QStringLiteral("Redirecting to official website"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
