@@ -359,6 +359,10 @@ Page {
                 id: filledButton
                 PrimaryButton {
                     objectName: card.buttonName
+                    // room for the longer captions (Russian) on a narrow window
+                    leftPadding: 10
+                    rightPadding: 10
+                    font.pixelSize: 13
                     fill: "#3B82F6"
                     text: card.buttonText
                     onClicked: card.triggered()
@@ -368,6 +372,9 @@ Page {
                 id: outlinedButton
                 OutlineButton {
                     objectName: card.buttonName
+                    leftPadding: 10
+                    rightPadding: 10
+                    font.pixelSize: 13
                     text: card.buttonText
                     onClicked: card.triggered()
                 }
