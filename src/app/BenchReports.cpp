@@ -27,7 +27,7 @@ const char* const kPages[] = {
     "pages/settings/FunctionSettingsPage.qml",
     "pages/settings/LanguagePage.qml",
     "pages/about/AboutPage.qml",
-    "pages/about/HelpPage.qml",
+    "pages/about/HelpCenterPage.qml",
 };
 
 QCoro::Task<> settle(QQuickWindow* window) {

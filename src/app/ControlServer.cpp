@@ -1,6 +1,7 @@
 #include "ControlServer.h"
 
 #include "LanguageCommands.h"
+#include "SettingsCommands.h"
 #include "model/Regions.h"
 #include "service/AccountActions.h"
 #include "service/ConnectionController.h"
@@ -31,9 +32,10 @@ namespace {
 
 QString usage() {
     return QStringLiteral(
-        "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
-        "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
-        "bind <email> <code>|logout|delete-account|language <en|zh|ru|vi>");
+               "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
+               "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
+               "bind <email> <code>|logout|delete-account|language <en|zh|ru|vi>|%1")
+        .arg(settingsCommandsUsage());
 }
 
 // The commands that take a password; the terminal reads it from standard input and sends it
@@ -250,6 +252,8 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
 QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
     if (std::optional<Reply> language = co_await runLanguageCommand(args))
         co_return *language;
+    if (std::optional<Reply> settings = co_await runSettingsCommand(args))
+        co_return *settings;
     Reply reply;
     const QString command = args.value(0);
     ConnectionController& connection = Services::find<ConnectionController>();
@@ -272,6 +276,7 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         reply.lines << QStringLiteral("selected: ") + StoredChoices::getCurrentProxyNodeName();
         reply.lines << QStringLiteral("upload: ") + stats.uploadSpeed();
         reply.lines << QStringLiteral("download: ") + stats.downloadSpeed();
+        reply.lines << settingsStatusLines();
         reply.lines << languageStatusLine();
     } else if (command == u"connect" || command == u"disconnect") {
         const bool wantUp = command == u"connect";

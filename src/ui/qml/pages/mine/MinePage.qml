@@ -21,6 +21,9 @@ Page {
     }
     Component { id: loginPage; LoginPage {} }
     Component { id: bindPage; BindPage {} }
+    Component { id: functionSettingsPage; FunctionSettingsPage {} }
+    Component { id: helpCenterPage; HelpCenterPage {} }
+    Component { id: aboutPage; AboutPage {} }
 
     // top bar: back control (when there is somewhere to go back to) and the title
     Item {
@@ -125,7 +128,7 @@ Page {
                     //% "Advanced Settings"
                     text: qsTrId("settings_advanced")
                     iconSource: "qrc:/assets/images/mine/setting.png"
-                    onClicked: page.placeholderRequested(text)
+                    onClicked: page.push(functionSettingsPage)
                 }
                 MenuEntry {
                     objectName: "helpEntry"
@@ -133,7 +136,7 @@ Page {
                     //% "Help"
                     text: qsTrId("mine_help")
                     iconName: "help_outline"
-                    onClicked: page.placeholderRequested(text)
+                    onClicked: page.push(helpCenterPage)
                 }
                 MenuEntry {
                     objectName: "shareEntry"
@@ -152,7 +155,7 @@ Page {
                     //% "About Us"
                     text: qsTrId("about_title")
                     iconSource: "qrc:/assets/images/mine/about.png"
-                    onClicked: page.placeholderRequested(text)
+                    onClicked: page.push(aboutPage)
                 }
             }
             MenuSection {

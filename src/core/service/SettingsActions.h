@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/RegionModel.h"
+#include "service/LoadingOverlay.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+// The function settings: the region whose configuration the backend serves, the VPN mode for
+// the next connection and the two protection switches. The settings page and the terminal
+// control both go through here, so each change exists once.
+class SettingsActions {
+public:
+    // The stored region, upper-cased and matched against the two regions; anything else reads
+    // as mainland China.
+    static RegionModel storedRegion();
+
+    // Applies a chosen region under the overlay: stores it, drops that side's cached
+    // configuration and fetches it again. A running connection keeps its configuration until
+    // it is started again. True when every step went through (the caller then says "Switch
+    // success"); on a failure the overlay is dismissed and nothing is said.
+    static QCoro::Task<bool> applyRegion(RegionModel region);
+    // The success notice of a region change.
+    static QString regionSwitchedText();
+
+    // The VPN modes, in the order the mode sheet lists them.
+    static inline const QString kTunMode = QStringLiteral("tun");
+    static inline const QString kMixedMode = QStringLiteral("mixed");
+    // The stored mode as stored ("tun" when nothing is stored).
+    static QString storedVpnMode();
+    // Fixed Chinese texts; anything but "mixed" reads as TUN.
+    static QString vpnModeLabel(const QString& mode);
+    static QString vpnModeDescription(const QString& mode);
+
+    struct ModeChange {
+        bool changed = false;
+        // The success toast: whether it takes effect now or after reconnecting ("" when the mode
+        // was already in force).
+        QString message;
+    };
+    // Stores `chosen` unless it equals `current`. A running connection is not touched.
+    static QCoro::Task<ModeChange> changeVpnMode(QString current, QString chosen);
+
+    // The two protection switches, stored as 1 (on) or 2 (off), on when nothing is stored.
+    enum class Protection { Site, Ads };
+    static bool isProtectionOn(Protection protection);
+    static QCoro::Task<bool> setProtection(Protection protection, bool on);
+};
