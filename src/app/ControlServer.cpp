@@ -1,5 +1,6 @@
 #include "ControlServer.h"
 
+#include "ShopCommands.h"
 #include "model/Regions.h"
 #include "service/AccountActions.h"
 #include "service/ConnectionController.h"
@@ -32,7 +33,7 @@ QString usage() {
     return QStringLiteral(
         "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
         "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
-        "bind <email> <code>|logout|delete-account");
+        "bind <email> <code>|logout|delete-account|products|buy <n> [method]|order <id>");
 }
 
 // The commands that take a password; the terminal reads it from standard input and sends it
@@ -247,6 +248,8 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
 }
 
 QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
+    if (auto shop = co_await runShopCommand(args))
+        co_return *shop;
     Reply reply;
     const QString command = args.value(0);
     ConnectionController& connection = Services::find<ConnectionController>();

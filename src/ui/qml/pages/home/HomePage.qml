@@ -57,7 +57,7 @@ Page {
         MembershipExpiredNotice {
             pulse: page.vipPulse
             cycle: page.vipCycle
-            onRenewRequested: page.openPlaceholder("VIP")
+            onRenewRequested: page.openVipPage(true)
         }
     }
     Component {
@@ -98,7 +98,7 @@ Page {
     Connections {
         target: ConnectionButtonController
         function onLoginPageRequested() { page.openLoginPage() }
-        function onVipPageRequested() { page.openPlaceholder("VIP") }
+        function onVipPageRequested() { page.openVipPage(false) }
     }
 
     function openPlaceholder(title) {
@@ -106,6 +106,13 @@ Page {
             page.StackView.view.push(placeholder, { pageTitle: title })
     }
     Component { id: placeholder; PlaceholderPage {} }
+
+    // The membership page; a connection that needs membership opens it without the back button.
+    function openVipPage(showBack) {
+        if (page.StackView.view)
+            page.StackView.view.push(vipPage, { showBack: showBack })
+    }
+    Component { id: vipPage; VipPage {} }
 
     function openLoginPage() {
         if (page.StackView.view)
@@ -149,7 +156,7 @@ Page {
             smooth: true
         }
         FocusRing { cornerRadius: 12 }
-        onClicked: page.openPlaceholder("VIP")
+        onClicked: page.openVipPage(true)
     }
     AbstractButton {
         id: mineButton
@@ -213,7 +220,7 @@ Page {
                 strip.forceActiveFocus(Qt.TabFocusReason)
         })
         sheet.loginPageRequested.connect(() => page.openLoginPage())
-        sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
+        sheet.vipPageRequested.connect(() => page.openVipPage(false))
         sheet.open()
     }
     Component { id: nodeSheet; ChangeProxySheet {} }

@@ -21,6 +21,7 @@ Page {
     }
     Component { id: loginPage; LoginPage {} }
     Component { id: bindPage; BindPage {} }
+    Component { id: vipPage; VipPage {} }
 
     // top bar: back control (when there is somewhere to go back to) and the title
     Item {
@@ -94,7 +95,7 @@ Page {
                     text: qsTrId("mine_premium_member")
                     iconSource: "qrc:/assets/images/vipbar.png"
                     tint: "#F5B942"
-                    onClicked: page.placeholderRequested("VIP")
+                    onClicked: page.push(vipPage, { showBack: true })
                 }
                 MenuEntry {
                     objectName: "supportEntry"
