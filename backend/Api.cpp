@@ -219,7 +219,8 @@ void Api::install(QHttpServer& server) {
     api(server, "/api/v1/auth/order/<arg>", Method::Get,
         [this](const auto& r, const auto& id) { return orderById(r, id); });
 
-    page(server, "/pay/<arg>", Method::Get, [this](const auto&, const auto& token) { return paymentPage(token); });
+    page(server, "/pay/<arg>", Method::Get,
+         [this](const auto&, const auto& token) { return paymentPage(token); });
     page(server, "/pay/<arg>", Method::Post, [this](const auto&, const auto& token) { return pay(token); });
     page(server, "/host_bl.txt", Method::Get, [this](const auto&, const auto&) { return hostFile(); });
     page(server, "/cdn-cgi/trace", Method::Get, [this](const auto& r, const auto&) { return trace(r); });

@@ -61,7 +61,8 @@ Catalog defaults() {
     c.products = {
         product("1", "Month Card", 2990, 30, 0, "2", "30 days of membership on every device"),
         product("2", "Quarter Card", 7990, 90, 0, "2", "90 days of membership on every device"),
-        product("3", "Year Card", 25990, 365, 30, "2", "365 days of membership on every device, plus 30 bonus days"),
+        product("3", "Year Card", 25990, 365, 30, "2",
+                "365 days of membership on every device, plus 30 bonus days"),
         product("4", "Week Card", 990, 7, 0, "1", "7 days of membership on every device"),
     };
     int id = 0;
@@ -105,8 +106,8 @@ std::optional<Catalog> load(const QString& path, QString* error) {
             p.price = number(item, "price", true, &problem);
             p.daysCount = number(item, "days_count", true, &problem);
             p.bonusDays = number(item, "bonus_days", false, &problem);
-            p.originalPrice = item.contains("original_price") ? number(item, "original_price", false, &problem)
-                                                              : p.price;
+            p.originalPrice =
+                item.contains("original_price") ? number(item, "original_price", false, &problem) : p.price;
             p.androidShow = text(item, "android_show", true, &problem);
             p.description = text(item, "description", false, &problem);
             p.skuId = text(item, "sku_id", false, &problem);

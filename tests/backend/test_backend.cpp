@@ -544,7 +544,8 @@ void BackendTest::payingNeedsTheOrdersToken() {
             .data()["status"];
     };
 
-    for (const QString& path : {"/pay/" + myId, QString("/pay/"), QString("/pay/0123456789abcdef0123456789abcdef")}) {
+    for (const QString& path :
+         {"/pay/" + myId, QString("/pay/"), QString("/pay/0123456789abcdef0123456789abcdef")}) {
         QCOMPARE(m_backend.call("GET", path).status, 404);
         QCOMPARE(m_backend.call("POST", path, QByteArray()).status, 404);
     }
@@ -567,9 +568,9 @@ void BackendTest::shopWithoutDemoPaymentsAndFromAFile() {
       "methods": [{"id": "9", "name": "OWECHATPAY", "pmid": "OWECHATPAY"}]})");
     products.close();
     Backend backend;
-    QVERIFY2(backend.start(m_dir.filePath("no-payments"), {"--products", products.fileName()},
-                           cleanEnvironment()),
-             backend.log().constData());
+    QVERIFY2(
+        backend.start(m_dir.filePath("no-payments"), {"--products", products.fileName()}, cleanEnvironment()),
+        backend.log().constData());
 
     const Json listed = backend.call("GET", "/api/v2/products").data();
     QCOMPARE(listed.size(), std::size_t(2));
@@ -605,7 +606,8 @@ void BackendTest::credentialsOnlyForMembers() {
     QProcessEnvironment env = cleanEnvironment();
     env.insert("ORVANE_CONFIG_KEY", QString::fromLatin1(key));
     Backend backend;
-    QVERIFY2(backend.start(m_dir.filePath("members"), {"--upstreams", upstreams.fileName(), "--demo-payments"}, env),
+    QVERIFY2(backend.start(m_dir.filePath("members"),
+                           {"--upstreams", upstreams.fileName(), "--demo-payments"}, env),
              backend.log().constData());
     const Answer login = backend.post(
         "/api/v1/login", {{"account", "d-cred"}, {"account_key", "d-cred"}, {"account_type", "APPLE_UID"}});
@@ -626,10 +628,12 @@ void BackendTest::credentialsOnlyForMembers() {
     QCOMPARE(before["server_port"], Json(18001));
     QCOMPARE(before["password"], Json(""));
 
-    const Answer created = backend.post(
-        "/api/v1/auth/order/create", {{"platform", "MacOS"}, {"product_id", "1"}, {"pay_type", "OALIPAY"}}, token);
-    QCOMPARE(backend.call("POST", str(created.data()["order_str"]).mid(backend.base.size()), QByteArray()).status,
-             200);
+    const Answer created =
+        backend.post("/api/v1/auth/order/create",
+                     {{"platform", "MacOS"}, {"product_id", "1"}, {"pay_type", "OALIPAY"}}, token);
+    QCOMPARE(
+        backend.call("POST", str(created.data()["order_str"]).mid(backend.base.size()), QByteArray()).status,
+        200);
     QCOMPARE(outbound("HK-01")["password"], Json("hk-one"));
 }
 

@@ -3,6 +3,7 @@
 // the confirmation), one purchase end to end in a real headless browser against the reference
 // backend, and the page and its dialogs drawn in four languages.
 #include "ConnectionButtonController.h"
+#include "ControlServer.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
 #include "VipPageController.h"
@@ -675,6 +676,55 @@ private slots:
 
         QVERIFY(press(ui, "vipBackButton"));
         QVERIFY(spinUntil([&] { return topPage(ui, "homePage") != nullptr; }));
+    }
+
+    // The terminal's shop on the page's path: the offered products, a purchase that opens the
+    // payment page, and the confirmation that exits 0 only once the order is paid.
+    void terminalCommands() {
+        CleanProfile profile;
+        Backend backend({"--demo-payments"});
+        QVERIFY2(backend.started(), qPrintable(backend.log()));
+        backend.useForClient();
+        UiHarness::startServices();
+        QVERIFY(spinUntil([] { return session().isDeviceAccount(); }));
+        auto run = [](const QStringList& args) { return QCoro::waitFor(ControlServer::run(args)); };
+
+        ControlServer::Reply reply = run({"products"});
+        QCOMPARE(reply.exitCode, 0);
+        QCOMPARE(reply.lines,
+                 (QStringList{"1  1  Month  ¥29.90", "2  2  Quarter  ¥79.90", "3  3  Year  ¥259.90"}));
+
+        for (const QStringList& wrong : {QStringList{"buy", "4"}, QStringList{"buy", "x"},
+                                         QStringList{"buy", "1", "NOPE"}, QStringList{"order", "../user"}}) {
+            reply = run(wrong);
+            QVERIFY2(reply.exitCode == 2, qPrintable(wrong.join(' ') + ": " + reply.lines.join('|')));
+        }
+
+        UrlRecorder platform;
+        reply = run({"buy", "2", "OALIPAY"});
+        QCOMPARE(reply.exitCode, 0);
+        QCOMPARE(platform.opened.size(), 1);
+        const QString address = platform.opened.first().toString();
+        QVERIFY2(reply.lines.value(0).startsWith("order: ") && reply.lines.value(1).contains(address),
+                 qPrintable(reply.lines.join('|')));
+        const QString orderId = reply.lines.value(0).mid(7);
+
+        reply = run({"order", orderId});
+        QCOMPARE(reply.exitCode, 1);
+        QCOMPARE(reply.lines,
+                 QStringList{"Payment not successful yet. If you have questions, please contact support"});
+
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkReply* paid = nam.post(QNetworkRequest(QUrl(address)), QByteArray());
+        QVERIFY(spinUntil([&] { return paid->isFinished(); }));
+        QCOMPARE(paid->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        paid->deleteLater();
+
+        reply = run({"order", orderId});
+        QCOMPARE(reply.exitCode, 0);
+        QCOMPARE(reply.lines, QStringList{"Payment successful, go speed up"});
+        QCOMPARE(session().userInfo().is_vip, 1);
     }
 
     // One purchase as a user makes it: the order through the page's path, the payment page the
