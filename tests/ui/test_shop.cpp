@@ -133,7 +133,10 @@ struct ShopClient {
     ShopClient() = default;
     void start() {
         UiHarness::startServices();
-        spinUntil([] { return session().isSignedIn(); });
+        // the device login fully in force: its sign-in signal reloads the offer, which must not
+        // happen under a test
+        QSignalSpy signedIn(&session(), &UserController::signedIn);
+        spinUntil([&] { return session().isSignedIn() && signedIn.count() > 0; });
         page = std::make_unique<VipPageController>();
         page->start();
     }
@@ -383,8 +386,7 @@ private slots:
         client.shop.products = products;
         client.start();
         VipPageController& page = *client.page;
-        QVERIFY(spinUntil([&] { return client.shop.requestsTo("GET /v2/products").size() == 1; }));
-        spin(200);
+        QCoro::waitFor(page.loadData()); // one load to its end
         QStringList shown;
         for (const QVariant& card : page.cards())
             shown << card.toMap().value("title").toString() + " " + card.toMap().value("price").toString();
@@ -419,9 +421,7 @@ private slots:
         ShopClient client;
         client.shop.serverVersion = serverVersion;
         client.start();
-        QVERIFY(loaded(*client.page));
-        QVERIFY(spinUntil([&] { return client.shop.requestsTo("GET /v2/config").size() >= 2; }));
-        spin(200);
+        QCoro::waitFor(client.page->loadConfig()); // one check to its end
         QCOMPARE(client.page->hideOtherPayments(), hidden);
     }
 
@@ -465,9 +465,10 @@ private slots:
                          (icon.isEmpty() ? "-" : icon.section('/', -1).section('.', 0, 0));
         }
         QCOMPARE(shown, rows);
-        // a dismissed dialog creates no order
+        // a dismissed dialog creates no order; the flow ends by loading the offer again
+        const qsizetype loads = client.shop.requestsTo("GET /v2/products").size();
         client.page->answerMethod("");
-        spin(300);
+        QVERIFY(spinUntil([&] { return client.shop.requestsTo("GET /v2/products").size() > loads; }));
         QVERIFY(client.shop.requestsTo("POST /v1/auth/order/").isEmpty());
     }
 
@@ -542,9 +543,10 @@ private slots:
         QSignalSpy confirmation(client.page.get(), &VipPageController::confirmationRequested);
         connect(client.page.get(), &VipPageController::methodDialogRequested, this,
                 [&] { client.page->answerMethod("OWECHATPAY"); });
+        const qsizetype loads = client.shop.requestsTo("GET /v2/products").size();
         client.page->buy();
-        QVERIFY(spinUntil([&] { return confirmation.count() > 0 || !toasts.texts.isEmpty(); }));
-        spin(100);
+        // every flow ends by loading the offer again
+        QVERIFY(spinUntil([&] { return client.shop.requestsTo("GET /v2/products").size() > loads; }));
         if (opened) {
             QCOMPARE(browser.opened, QList<QUrl>{QUrl(address)});
             QCOMPARE(confirmation.count(), 1);
@@ -665,12 +667,16 @@ private slots:
         QVERIFY(spinUntil([&] { return !popupOpen(ui, "paymentConfirmDialog"); }));
         QVERIFY(topPage(ui, "vipPage"));
 
-        // Clicking outside the method dialog ends the flow without an order.
+        // Clicking outside the method dialog ends the flow (which loads the offer again) without
+        // an order.
+        auto productLoads = [&] { return backend.log().count("GET /api/v2/products"); };
         QVERIFY(press(ui, "buyButton"));
         QVERIFY(spinUntil([&] { return popupOpen(ui, "payTypeDialog"); }));
+        const qsizetype loads = productLoads();
         QMetaObject::invokeMethod(ui.find("payTypeDialog"), "close");
         QVERIFY(spinUntil([&] { return !popupOpen(ui, "payTypeDialog"); }));
-        spin(300);
+        QVERIFY(spinUntil([&] { return productLoads() > loads; }));
+        QCOMPARE(backend.log().count("POST /api/v1/auth/order/"), 1);
         QCOMPARE(browser.opened.size(), 1);
         QVERIFY(!popupOpen(ui, "paymentConfirmDialog"));
 
