@@ -7,6 +7,9 @@
 #include "utils/ServiceRegistry.h"
 #include "utils/UrlUtils.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 const QString kApplePay = QStringLiteral("apple_pay");
