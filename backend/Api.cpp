@@ -30,7 +30,11 @@ enum ResultCode {
     kInternal = 1500,
     kDeviceLimit = 1507,
     kTooMany = 1429,
+    kUnavailable = 1503,
 };
+
+// A payment page is reached only by its order's secret: 128 random bits, as hex.
+constexpr int kPayTokenBytes = 16;
 
 constexpr qint64 kCodeLifetimeSeconds = 10 * 60;
 // Verification codes per address and hour (besides the gap between two, an option).
@@ -179,8 +183,9 @@ std::optional<qint64> parseId(const QString& text) {
 
 } // namespace
 
-Api::Api(Store& store, BackendOptions options, UpstreamMap upstreams)
-    : m_store(store), m_options(std::move(options)), m_upstreams(std::move(upstreams)) {}
+Api::Api(Store& store, BackendOptions options, UpstreamMap upstreams, std::vector<PayMethod> payMethods)
+    : m_store(store), m_options(std::move(options)), m_upstreams(std::move(upstreams)),
+      m_payMethods(std::move(payMethods)) {}
 
 void Api::install(QHttpServer& server) {
     api(server, "/api/v1/login", Method::Post, [this](const auto& r, const auto&) { return login(r); });
@@ -214,8 +219,9 @@ void Api::install(QHttpServer& server) {
     api(server, "/api/v1/auth/order/<arg>", Method::Get,
         [this](const auto& r, const auto& id) { return orderById(r, id); });
 
-    page(server, "/pay/<arg>", Method::Get, [this](const auto&, const auto& id) { return paymentPage(id); });
-    page(server, "/pay/<arg>", Method::Post, [this](const auto&, const auto& id) { return pay(id); });
+    page(server, "/pay/<arg>", Method::Get,
+         [this](const auto&, const auto& token) { return paymentPage(token); });
+    page(server, "/pay/<arg>", Method::Post, [this](const auto&, const auto& token) { return pay(token); });
     page(server, "/host_bl.txt", Method::Get, [this](const auto&, const auto&) { return hostFile(); });
     page(server, "/cdn-cgi/trace", Method::Get, [this](const auto& r, const auto&) { return trace(r); });
     page(server, "/generate_204", Method::Get, [](const auto&, const auto&) {
@@ -300,11 +306,15 @@ QHttpServerResponse Api::run(const QHttpServerRequest& request, const QString& a
     }
 
     // One line per request. Only the method and path: bodies and headers carry secrets, and so
-    // does the logout path, whose device identifier is also a device account's key.
+    // do the logout path, whose device identifier is also a device account's key, and the
+    // payment page's, whose token is what paying needs.
     QString path = request.url().path();
     static const QString logoutPrefix = QStringLiteral("/api/v1/auth/logout/");
+    static const QString payPrefix = QStringLiteral("/pay/");
     if (path.startsWith(logoutPrefix) && path.size() > logoutPrefix.size())
         path = logoutPrefix + QStringLiteral("<device>");
+    if (path.startsWith(payPrefix) && path.size() > payPrefix.size())
+        path = payPrefix + QStringLiteral("<token>");
     QString line =
         methodName(request.method()) + u' ' + path + u' ' + QString::number(static_cast<int>(reply.status));
     if (reply.code)
@@ -601,13 +611,24 @@ Api::Reply Api::logout(const QHttpServerRequest& request) {
 }
 
 Api::Reply Api::configs(const QHttpServerRequest& request) {
-    callerAccount(authenticate(request));
+    const Account account = callerAccount(authenticate(request));
     const Json body = parseBody(request);
     const bool fromCn = flag(body, "is_from_cn");
     optionalText(body, "platform");
     flag(body, "is_list_mode", false);
 
-    const Json config = ConfigTemplate::build(ConfigTemplate::regionsFor(fromCn), m_upstreams);
+    Json config = ConfigTemplate::build(ConfigTemplate::regionsFor(fromCn), m_upstreams);
+    // Only a member gets the upstreams' credentials. Everyone else gets the same regions, so the
+    // node list still shows what there is to buy, but nothing they could connect through.
+    const bool member = account.expirationAt && *account.expirationAt > nowSecs();
+    if (!member) {
+        for (Json& outbound : config["outbounds"]) {
+            for (const char* secret : {"password", "username", "uuid"}) {
+                if (outbound.contains(secret))
+                    outbound[secret] = "";
+            }
+        }
+    }
     const QByteArray iv = Crypto::randomBytes(16);
     const auto encrypted =
         Crypto::aes256CbcEncrypt(QByteArray::fromStdString(config.dump()), m_options.configKey, iv);
@@ -651,9 +672,8 @@ Api::Reply Api::products() {
 
 Api::Reply Api::payMethods() {
     Json list = Json::array();
-    int id = 0;
-    for (const char* code : {"OWECHATPAY", "OALIPAY", "alipay_cn"})
-        list.push_back({{"id", std::to_string(++id)}, {"name", code}, {"pmid", code}});
+    for (const PayMethod& m : m_payMethods)
+        list.push_back({{"id", s(m.id)}, {"name", s(m.name)}, {"pmid", s(m.pmid)}});
     return ok(std::move(list));
 }
 
@@ -669,9 +689,13 @@ Api::Reply Api::createOrder(const QHttpServerRequest& request, const QString& ch
     const auto product = m_store.product(productId);
     if (!product)
         throw ApiError{kNotFound, QStringLiteral("no product with id \"%1\"").arg(productId)};
+    // Without a payment provider there is nobody to take the money: no order is made.
+    if (!m_options.demoPayments)
+        throw ApiError{kUnavailable, QStringLiteral("Payments are not configured")};
 
-    const qint64 id = m_store.createOrder(account.id, *product, payType, channel, nowSecs());
-    return ok(Json{{"order_str", s(m_publicBase + QStringLiteral("/pay/%1").arg(id))}, {"order_id", id}});
+    const QString token = QString::fromLatin1(Crypto::randomBytes(kPayTokenBytes).toHex());
+    const qint64 id = m_store.createOrder(account.id, *product, payType, channel, token, nowSecs());
+    return ok(Json{{"order_str", s(m_publicBase + QStringLiteral("/pay/") + token)}, {"order_id", id}});
 }
 
 Api::Reply Api::orderById(const QHttpServerRequest& request, const QString& id) {
@@ -684,20 +708,20 @@ Api::Reply Api::orderById(const QHttpServerRequest& request, const QString& id) 
     return ok(orderRecord(*order));
 }
 
-Api::Reply Api::paymentPage(const QString& id) {
-    const auto orderId = parseId(id);
+Api::Reply Api::paymentPage(const QString& token) {
+    const auto orderId = m_options.demoPayments ? m_store.orderIdByPayToken(token) : std::nullopt;
     const auto order = orderId ? m_store.order(*orderId) : std::nullopt;
     if (!order)
-        return html(Pages::notFound(QStringLiteral("/pay/") + id), StatusCode::NotFound);
+        return html(Pages::notFound(QStringLiteral("/pay/<token>")), StatusCode::NotFound);
     const Pages::PaymentView view{order->id, order->productName, order->amount, order->payType, order->paid};
-    return html(Pages::payment(view, QStringLiteral("/pay/%1").arg(order->id)));
+    return html(Pages::payment(view, QStringLiteral("/pay/") + token));
 }
 
-Api::Reply Api::pay(const QString& id) {
-    const auto orderId = parseId(id);
+Api::Reply Api::pay(const QString& token) {
+    const auto orderId = m_options.demoPayments ? m_store.orderIdByPayToken(token) : std::nullopt;
     const PayResult result = orderId ? m_store.payOrder(*orderId, nowSecs()) : PayResult::NotFound;
     if (result == PayResult::NotFound)
-        return html(Pages::notFound(QStringLiteral("/pay/") + id), StatusCode::NotFound);
+        return html(Pages::notFound(QStringLiteral("/pay/<token>")), StatusCode::NotFound);
 
     const auto order = m_store.order(*orderId);
     const auto account = order ? m_store.accountById(order->accountId) : std::nullopt;

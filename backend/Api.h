@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catalog.h"
 #include "ConfigTemplate.h"
 #include "Options.h"
 
@@ -19,7 +20,7 @@ struct Order;
 // Every route of the backend: the JSON API under /api and the plain pages beside it.
 class Api {
 public:
-    Api(Store& store, BackendOptions options, UpstreamMap upstreams);
+    Api(Store& store, BackendOptions options, UpstreamMap upstreams, std::vector<PayMethod> payMethods);
 
     void install(QHttpServer& server);
     // Known only after listening, because the port may be chosen by the system.
@@ -61,8 +62,8 @@ private:
     Reply payMethods();
     Reply createOrder(const QHttpServerRequest& request, const QString& channel);
     Reply orderById(const QHttpServerRequest& request, const QString& id);
-    Reply paymentPage(const QString& id);
-    Reply pay(const QString& id);
+    Reply paymentPage(const QString& token);
+    Reply pay(const QString& token);
 
     // Plain endpoints.
     Reply hostFile();
@@ -83,6 +84,7 @@ private:
     Store& m_store;
     BackendOptions m_options;
     UpstreamMap m_upstreams;
+    std::vector<PayMethod> m_payMethods;
     QString m_publicBase;
     // Kept in memory: a restart forgets them, which only ever loosens the limits.
     QHash<QString, QList<qint64>> m_codesSent;     // per e-mail address: when codes were sent

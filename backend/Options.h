@@ -19,4 +19,7 @@ struct BackendOptions {
     QString publicUrl;    // empty: http://<listen>:<port>
     QString minVersion = QStringLiteral("1.0.0");
     QString announcement; // empty: no announcement entry
+    // The built-in checkout that stands in for a payment provider; off, orders are refused.
+    bool demoPayments = false;
+    QString productsFile; // empty: the built-in catalogue
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // A verification code stops working after this many wrong guesses.
 constexpr int kMaxCodeAttempts = 5;
 constexpr qint64 kSecondsPerDay = 86400;
@@ -103,6 +103,12 @@ const char* const kSchema[] = {
         paid INTEGER NOT NULL DEFAULT 0,
         paid_at INTEGER,
         created_at INTEGER NOT NULL))",
+};
+
+// Version 2: each order carries the secret its payment page is reached by.
+const char* const kPayTokens[] = {
+    "ALTER TABLE orders ADD COLUMN pay_token TEXT",
+    "CREATE UNIQUE INDEX orders_pay_token ON orders (pay_token)",
 };
 
 } // namespace
@@ -232,53 +238,34 @@ void Store::migrate() {
         return;
 
     Transaction tx(m_connection);
-    for (const char* statement : kSchema)
+    if (current < 1) {
+        for (const char* statement : kSchema)
+            Query(m_connection, statement, {});
+    }
+    // Orders from before payment tokens keep none: their pages are no longer reachable.
+    for (const char* statement : kPayTokens)
         Query(m_connection, statement, {});
-    seedProducts();
     // PRAGMA takes no bound values; the number is our own constant.
-    Query(m_connection, "PRAGMA user_version = 1", {});
-    static_assert(kSchemaVersion == 1, "update the PRAGMA above together with the schema version");
+    Query(m_connection, "PRAGMA user_version = 2", {});
+    static_assert(kSchemaVersion == 2, "update the PRAGMA above together with the schema version");
     tx.commit();
 }
 
-void Store::seedProducts() {
-    struct Seed {
-        const char* id;
-        const char* name;
-        int price;
-        const char* description;
-        const char* sku;
-        const char* ios;
-        const char* activity;
-        int originalPrice;
-        int bonusDays;
-        int days;
-        const char* androidShow;
-    };
-    // Offered on desktop ("2") first, in the order the shop shows them; the weekly plan
-    // is listed for other platforms only ("1").
-    static const Seed seeds[] = {
-        {"1", "Monthly membership", 2500, "30 days of membership on every device", "orvane.vip.month",
-         "net.orvane.vip.month", "", 3000, 0, 30, "2"},
-        {"2", "Quarterly membership", 6800, "90 days of membership on every device", "orvane.vip.quarter",
-         "net.orvane.vip.quarter", "Save 10%", 7500, 0, 90, "2"},
-        {"3", "Yearly membership", 19800, "365 days of membership on every device, plus 30 bonus days",
-         "orvane.vip.year", "net.orvane.vip.year", "30 bonus days", 30000, 30, 365, "2"},
-        {"4", "Weekly membership", 800, "7 days of membership on every device", "orvane.vip.week",
-         "net.orvane.vip.week", "", 800, 0, 7, "1"},
-    };
+void Store::setProducts(const std::vector<Product>& products) {
+    // The columns hold text, never NULL: a field the catalogue left out is stored empty.
+    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    Transaction tx(m_connection);
+    Query(m_connection, "DELETE FROM products", {});
     int position = 0;
-    for (const Seed& s : seeds) {
+    for (const Product& p : products) {
         Query(m_connection,
               "INSERT INTO products (id, position, name, price, description, status, sku_id, ios, "
-              "activity_desc,"
-              " original_price, bonus_days, days_count, android_show) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, "
-              "?, ?, ?)",
-              {QString::fromUtf8(s.id), ++position, QString::fromUtf8(s.name), s.price,
-               QString::fromUtf8(s.description), QString::fromUtf8(s.sku), QString::fromUtf8(s.ios),
-               QString::fromUtf8(s.activity), s.originalPrice, s.bonusDays, s.days,
-               QString::fromUtf8(s.androidShow)});
+              "activity_desc, original_price, bonus_days, days_count, android_show)"
+              " VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
+              {p.id, ++position, p.name, p.price, text(p.description), text(p.skuId), text(p.ios),
+               text(p.activityDesc), p.originalPrice, p.bonusDays, p.daysCount, p.androidShow});
     }
+    tx.commit();
 }
 
 std::optional<Account> Store::accountById(qint64 id) {
@@ -430,14 +417,23 @@ std::optional<Product> Store::product(const QString& id) {
 }
 
 qint64 Store::createOrder(qint64 accountId, const Product& product, const QString& payType,
-                          const QString& channel, qint64 now) {
+                          const QString& channel, const QString& payToken, qint64 now) {
     Query q(m_connection,
             "INSERT INTO orders (account_id, product_id, product_name, amount, days, pay_type, channel, "
-            "created_at)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            "pay_token, created_at)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {accountId, product.id, product.name, product.price, product.daysCount + product.bonusDays,
-             payType, channel, now});
+             payType, channel, payToken, now});
     return q.lastId();
+}
+
+std::optional<qint64> Store::orderIdByPayToken(const QString& payToken) {
+    if (payToken.isEmpty())
+        return std::nullopt;
+    Query q(m_connection, "SELECT id FROM orders WHERE pay_token = ?", {payToken});
+    if (!q.next())
+        return std::nullopt;
+    return q.value("id").toLongLong();
 }
 
 std::optional<Order> Store::order(qint64 id) {

@@ -101,18 +101,21 @@ public:
     // A correct code is used up; a wrong one counts against the code, which dies after a few misses.
     CodeCheck useCode(const QString& email, const QString& code, qint64 now);
 
+    // Replaces the products on sale (the catalogue is read at every start).
+    void setProducts(const std::vector<Product>& products);
     std::vector<Product> products();
     std::optional<Product> product(const QString& id);
 
+    // `payToken` is the secret the order's payment page is reached by.
     qint64 createOrder(qint64 accountId, const Product& product, const QString& payType,
-                       const QString& channel, qint64 now);
+                       const QString& channel, const QString& payToken, qint64 now);
+    std::optional<qint64> orderIdByPayToken(const QString& payToken);
     std::optional<Order> order(qint64 id);
     // Marks the order paid and extends the buyer's membership by the product's days, atomically.
     PayResult payOrder(qint64 id, qint64 now);
 
 private:
     void migrate();
-    void seedProducts();
 
     QString m_connection;
 };

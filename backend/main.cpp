@@ -1,6 +1,7 @@
 // orvane-backend: the reference provider backend (accounts, configuration, shop, web pages).
 
 #include "Api.h"
+#include "Catalog.h"
 #include "ConfigTemplate.h"
 #include "Options.h"
 #include "SettingsDefaults.h"
@@ -82,8 +83,16 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("announcement"),
         QStringLiteral("Announcement text /api/v2/config gives the macOS client (default: none)."),
         QStringLiteral("TEXT"));
+    const QCommandLineOption demoPayments(
+        QStringLiteral("demo-payments"),
+        QStringLiteral("Serve the built-in test checkout, where paying costs nothing; without it "
+                       "order creation is refused."));
+    const QCommandLineOption products(
+        QStringLiteral("products"),
+        QStringLiteral("JSON file of the products and payment methods on offer (see README)."),
+        QStringLiteral("FILE"));
     parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, codeInterval, traceLoc, configKey,
-                       upstreams, hostFileBase, publicUrl, minVersion, announcement});
+                       upstreams, hostFileBase, publicUrl, minVersion, announcement, demoPayments, products});
     parser.process(app); // --help and unknown options end the process here
 
     BackendOptions o;
@@ -155,6 +164,8 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         o.publicUrl.chop(1);
     o.minVersion = parser.value(minVersion).trimmed();
     o.announcement = parser.value(announcement);
+    o.demoPayments = parser.isSet(demoPayments);
+    o.productsFile = parser.value(products);
     return o;
 }
 
@@ -206,6 +217,16 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    Catalog shop = catalog::defaults();
+    if (!options.productsFile.isEmpty()) {
+        auto loaded = catalog::load(options.productsFile, &error);
+        if (!loaded) {
+            qCritical().noquote() << "--products:" << error;
+            return kUsageError;
+        }
+        shop = std::move(*loaded);
+    }
+
     if (!QDir().mkpath(options.dataDir)) {
         qCritical().noquote() << "cannot create the data directory" << options.dataDir;
         return 1;
@@ -225,8 +246,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    try {
+        store.setProducts(shop.products);
+    } catch (const StoreError& e) {
+        qCritical().noquote() << e.what();
+        return 1;
+    }
+
     QHttpServer server;
-    Api api(store, options, std::move(upstreams));
+    Api api(store, options, std::move(upstreams), std::move(shop.methods));
     api.install(server);
 
     const quint16 port = server.listen(options.listen, options.port);

@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     // the reference backend
     QProcess backend;
     backend.start(ORVANE_BIN_DIR "/orvane-backend",
-                  {"--port", "0", "--data", home.path() + "/backend", "--upstreams", upstreams.fileName()});
+                  {"--port", "0", "--data", home.path() + "/backend", "--upstreams", upstreams.fileName(),
+                   "--trial-minutes", "1440"}); // a member: only members get the upstreams' passwords
     spinUntil([&] { return backend.canReadLine(); }, 10000);
     const QString base = QString::fromUtf8(backend.readLine()).trimmed().section(' ', -1);
     if (!base.startsWith("http")) {

@@ -2,6 +2,7 @@
 
 #include "LanguageCommands.h"
 #include "SettingsCommands.h"
+#include "ShopCommands.h"
 #include "model/Regions.h"
 #include "service/AccountActions.h"
 #include "service/ConnectionController.h"
@@ -34,7 +35,8 @@ QString usage() {
     return QStringLiteral(
                "usage: orvane ctl status|connect|disconnect|nodes|select <tag>|delays|show|account|"
                "login <email>|send-code <email>|register <email> <code>|reset <email> <code>|"
-               "bind <email> <code>|logout|delete-account|language <en|zh|ru|vi>|%1")
+               "bind <email> <code>|logout|delete-account|language <en|zh|ru|vi>|"
+               "products|buy <n> [method]|order <id>|%1")
         .arg(settingsCommandsUsage());
 }
 
@@ -254,6 +256,8 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         co_return *language;
     if (std::optional<Reply> settings = co_await runSettingsCommand(args))
         co_return *settings;
+    if (auto shop = co_await runShopCommand(args))
+        co_return *shop;
     Reply reply;
     const QString command = args.value(0);
     ConnectionController& connection = Services::find<ConnectionController>();

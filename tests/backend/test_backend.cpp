@@ -197,6 +197,9 @@ private slots:
     void passwordResetEndsOldSessions();
     void bindTurnsDeviceAccountIntoEmailAccount();
     void orderPaidOnCheckoutPageExtendsMembership();
+    void payingNeedsTheOrdersToken();
+    void shopWithoutDemoPaymentsAndFromAFile();
+    void credentialsOnlyForMembers();
     void configurationDecryptsToCoreConfig_data();
     void configurationDecryptsToCoreConfig();
     void badInputAnswersEnvelope_data();
@@ -225,7 +228,8 @@ private:
 void BackendTest::initTestCase() {
     QVERIFY(m_dir.isValid());
     // codes may be asked for again at once: these tests are about flows, not limits
-    QVERIFY2(m_backend.start(m_dir.filePath("main"), {"--code-interval", "0"}, cleanEnvironment()),
+    QVERIFY2(m_backend.start(m_dir.filePath("main"), {"--code-interval", "0", "--demo-payments"},
+                             cleanEnvironment()),
              m_backend.log().constData());
 }
 
@@ -463,7 +467,7 @@ void BackendTest::orderPaidOnCheckoutPageExtendsMembership() {
     }
     QVERIFY(offered >= 3 && offered < int(products.data().size()));
     const Json& monthly = products.data()[0];
-    QCOMPARE(monthly["name"], Json("Monthly membership"));
+    QCOMPARE(monthly["name"], Json("Month Card"));
 
     const Answer methods = m_backend.call("POST", "/api/v1/order/pay/methods/RU");
     QCOMPARE(methods.code(), 0);
@@ -477,7 +481,9 @@ void BackendTest::orderPaidOnCheckoutPageExtendsMembership() {
     const Answer created = m_backend.post("/api/v1/auth/order/create", orderBody, buyer);
     QCOMPARE(created.code(), 0);
     const QString orderId = QString::fromStdString(created.data()["order_id"].dump());
-    QCOMPARE(str(created.data()["order_str"]), m_backend.base + "/pay/" + orderId);
+    // The payment page is reached by a secret of 128 random bits, not by the order's number.
+    const QString pagePath = str(created.data()["order_str"]).mid(m_backend.base.size());
+    QVERIFY2(QRegularExpression("^/pay/[0-9a-f]{32}$").match(pagePath).hasMatch(), qPrintable(pagePath));
     QCOMPARE(m_backend.post("/api/v1/auth/order/passion/create", orderBody, buyer).code(), 0);
 
     const Answer unpaid = m_backend.call("GET", "/api/v1/auth/order/" + orderId, {}, buyer);
@@ -490,14 +496,15 @@ void BackendTest::orderPaidOnCheckoutPageExtendsMembership() {
     QCOMPARE(m_backend.call("GET", "/api/v1/auth/order/" + orderId, {}, deviceLogin("device-other")).code(),
              1404);
 
-    const Answer page = m_backend.call("GET", "/pay/" + orderId);
+    const Answer page = m_backend.call("GET", pagePath);
     QCOMPARE(page.status, 200);
     QVERIFY(page.contentType.startsWith("text/html"));
-    QVERIFY(page.body.contains("<form method=\"post\" action=\"/pay/" + orderId.toUtf8() + "\">"));
+    QVERIFY(page.body.contains("<form method=\"post\" action=\"" + pagePath.toUtf8() + "\">"));
     QVERIFY(page.body.contains(">Pay</button>"));
+    QVERIFY(page.body.contains("29.90"));
 
     const qint64 before = QDateTime::currentSecsSinceEpoch();
-    const Answer paid = m_backend.call("POST", "/pay/" + orderId, QByteArray());
+    const Answer paid = m_backend.call("POST", pagePath, QByteArray());
     QCOMPARE(paid.status, 200);
     QVERIFY(paid.body.contains("is paid"));
     const Answer after = m_backend.call("GET", "/api/v1/auth/order/" + orderId, {}, buyer);
@@ -515,9 +522,119 @@ void BackendTest::orderPaidOnCheckoutPageExtendsMembership() {
     QVERIFY(qAbs(until.toSecsSinceEpoch() - (before + days * 86400)) < 60);
 
     // Paying the same order twice grants nothing more.
-    QCOMPARE(m_backend.call("POST", "/pay/" + orderId, QByteArray()).status, 200);
+    QCOMPARE(m_backend.call("POST", pagePath, QByteArray()).status, 200);
     QCOMPARE(expiry().second, until);
-    QCOMPARE(m_backend.call("GET", "/pay/999999").status, 404);
+    QVERIFY(!m_backend.log().contains(pagePath.mid(5).toUtf8())); // the token stays out of the log
+}
+
+// Paying needs the order's own token: the order's number, a made-up token or none pay nothing,
+// and another order's token pays that order only.
+void BackendTest::payingNeedsTheOrdersToken() {
+    const QString buyer = deviceLogin("device-token-buyer");
+    const QString other = deviceLogin("device-token-other");
+    const Json body = {{"platform", "MacOS"}, {"product_id", "1"}, {"pay_type", "OALIPAY"}};
+    const Answer mine = m_backend.post("/api/v1/auth/order/create", body, buyer);
+    const Answer theirs = m_backend.post("/api/v1/auth/order/create", body, other);
+    QCOMPARE(mine.code(), 0);
+    QCOMPARE(theirs.code(), 0);
+    const QString myId = QString::fromStdString(mine.data()["order_id"].dump());
+    const QString theirPage = str(theirs.data()["order_str"]).mid(m_backend.base.size());
+    auto status = [&](const QString& token, const Json& id) {
+        return m_backend.call("GET", "/api/v1/auth/order/" + QString::fromStdString(id.dump()), {}, token)
+            .data()["status"];
+    };
+
+    for (const QString& path :
+         {"/pay/" + myId, QString("/pay/"), QString("/pay/0123456789abcdef0123456789abcdef")}) {
+        QCOMPARE(m_backend.call("GET", path).status, 404);
+        QCOMPARE(m_backend.call("POST", path, QByteArray()).status, 404);
+    }
+    QCOMPARE(status(buyer, mine.data()["order_id"]), Json("UNPAID"));
+
+    QCOMPARE(m_backend.call("POST", theirPage, QByteArray()).status, 200);
+    QCOMPARE(status(other, theirs.data()["order_id"]), Json("PAID"));
+    QCOMPARE(status(buyer, mine.data()["order_id"]), Json("UNPAID"));
+    QCOMPARE(m_backend.call("GET", "/api/v1/auth/user", {}, buyer).data()["is_vip"], Json(0));
+}
+
+// Without --demo-payments nothing can be ordered and there are no payment pages; a products
+// file replaces what is sold and how it is paid for.
+void BackendTest::shopWithoutDemoPaymentsAndFromAFile() {
+    QFile products(m_dir.filePath("products.json"));
+    QVERIFY(products.open(QIODevice::WriteOnly));
+    products.write(R"({"products": [
+        {"id": "p-hidden", "name": "Week Card", "price": 500, "days_count": 7, "android_show": "1"},
+        {"id": "p-year", "name": "年 套餐", "price": 1, "days_count": 365, "bonus_days": 5, "android_show": "2"}],
+      "methods": [{"id": "9", "name": "OWECHATPAY", "pmid": "OWECHATPAY"}]})");
+    products.close();
+    Backend backend;
+    QVERIFY2(
+        backend.start(m_dir.filePath("no-payments"), {"--products", products.fileName()}, cleanEnvironment()),
+        backend.log().constData());
+
+    const Json listed = backend.call("GET", "/api/v2/products").data();
+    QCOMPARE(listed.size(), std::size_t(2));
+    QCOMPARE(listed[1]["id"], Json("p-year"));
+    QCOMPARE(listed[1]["name"], Json("年 套餐"));
+    QCOMPARE(listed[1]["price"], Json(1));
+    QCOMPARE(listed[1]["bonus_days"], Json(5));
+    QCOMPARE(listed[0]["android_show"], Json("1"));
+    QCOMPARE(backend.call("POST", "/api/v1/order/pay/methods/RU").data(),
+             (Json::array({{{"id", "9"}, {"name", "OWECHATPAY"}, {"pmid", "OWECHATPAY"}}})));
+
+    const Answer login = backend.post(
+        "/api/v1/login", {{"account", "d-np"}, {"account_key", "d-np"}, {"account_type", "APPLE_UID"}});
+    const QString token = str(login.data()["token"]);
+    for (const char* path : {"/api/v1/auth/order/create", "/api/v1/auth/order/passion/create"}) {
+        const Answer refused = backend.post(
+            path, {{"platform", "MacOS"}, {"product_id", "p-year"}, {"pay_type", "OWECHATPAY"}}, token);
+        QVERIFY(refused.code() != 0);
+        QCOMPARE(refused.json["message"], Json("Payments are not configured"));
+    }
+    QCOMPARE(backend.call("GET", "/pay/1").status, 404);
+}
+
+// The upstreams' passwords go to members only: a non-member sees the same regions with empty
+// credentials, and paying an order makes them appear.
+void BackendTest::credentialsOnlyForMembers() {
+    QFile upstreams(m_dir.filePath("member-upstreams.json"));
+    QVERIFY(upstreams.open(QIODevice::WriteOnly));
+    upstreams.write(
+        R"({"HK": [{"server": "127.0.0.1", "server_port": 18001, "method": "aes-256-gcm", "password": "hk-one"}]})");
+    upstreams.close();
+    const QByteArray key = "0123456789abcdef0123456789abcdef";
+    QProcessEnvironment env = cleanEnvironment();
+    env.insert("ORVANE_CONFIG_KEY", QString::fromLatin1(key));
+    Backend backend;
+    QVERIFY2(backend.start(m_dir.filePath("members"),
+                           {"--upstreams", upstreams.fileName(), "--demo-payments"}, env),
+             backend.log().constData());
+    const Answer login = backend.post(
+        "/api/v1/login", {{"account", "d-cred"}, {"account_key", "d-cred"}, {"account_type", "APPLE_UID"}});
+    const QString token = str(login.data()["token"]);
+    QCOMPARE(login.data()["is_vip"], Json(0));
+
+    auto outbound = [&](const char* tag) {
+        const Json config = configuration(backend, token, false, key);
+        if (!config.is_object())
+            return Json();
+        for (const Json& o : config["outbounds"])
+            if (o["tag"] == tag)
+                return o;
+        return Json();
+    };
+    const Json before = outbound("HK-01");
+    QCOMPARE(before["type"], Json("shadowsocks"));
+    QCOMPARE(before["server_port"], Json(18001));
+    QCOMPARE(before["password"], Json(""));
+
+    const Answer created =
+        backend.post("/api/v1/auth/order/create",
+                     {{"platform", "MacOS"}, {"product_id", "1"}, {"pay_type", "OALIPAY"}}, token);
+    QCOMPARE(
+        backend.call("POST", str(created.data()["order_str"]).mid(backend.base.size()), QByteArray()).status,
+        200);
+    QCOMPARE(outbound("HK-01")["password"], Json("hk-one"));
 }
 
 void BackendTest::configurationDecryptsToCoreConfig_data() {
@@ -822,6 +939,8 @@ void BackendTest::startupRejectsBadOptions_data() {
         << QStringList{}
         << QByteArray(R"({"hk":[{"server":"h","server_port":1,"method":"m","password":"p"}]})")
         << "two-letter";
+    QTest::newRow("products not a list")
+        << QStringList{"--products", m_dir.filePath("products-bad.json")} << QByteArray() << "\"products\"";
 }
 
 void BackendTest::startupRejectsBadOptions() {
@@ -829,6 +948,10 @@ void BackendTest::startupRejectsBadOptions() {
     QFETCH(QByteArray, upstreams);
     QFETCH(QString, complaint);
 
+    QFile badProducts(m_dir.filePath("products-bad.json"));
+    QVERIFY(badProducts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    badProducts.write(R"({"products": {"id": "1"}})");
+    badProducts.close();
     if (!upstreams.isEmpty()) {
         QFile file(m_dir.filePath("bad-upstreams.json"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

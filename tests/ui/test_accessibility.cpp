@@ -429,7 +429,7 @@ private slots:
         QVERIFY(spinUntil(
             [&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); }));
         verifyEveryControlIsNamed(window, "membership page");
-        QVERIFY(tabTo(window, "backButton"));
+        QVERIFY(tabTo(window, "vipBackButton"));
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(spinUntil([&] { return stack->property("depth").toInt() == 1; }));
     }

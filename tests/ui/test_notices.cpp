@@ -266,8 +266,8 @@ private slots:
         QVERIFY(window);
         // pages pushed on the stack are its visual children only
         std::function<bool(QQuickItem*)> showsMembershipPage = [&](QQuickItem* item) {
-            if (item->isVisible() && item->property("pageTitle").toString() == "VIP")
-                return true;
+            if (item->isVisible() && item->objectName() == "vipPage")
+                return item->property("showBack").toBool(); // opened from a notice: with its back button
             const QList<QQuickItem*> children = item->childItems();
             return std::any_of(children.begin(), children.end(), showsMembershipPage);
         };

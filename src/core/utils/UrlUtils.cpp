@@ -2,6 +2,7 @@
 
 #include "utils/Settings.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 namespace {
@@ -38,4 +39,16 @@ QString UrlUtils::legalUrl(int document, const QString& language) {
 bool UrlUtils::isOpenable(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"https" || url.scheme() == u"http");
+}
+
+bool UrlUtils::isPaymentAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    const QString host = url.host();
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }

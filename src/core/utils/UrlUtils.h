@@ -15,4 +15,7 @@ public:
     // Only web addresses leave the program for a browser; anything else (file:, custom
     // schemes, a script) is refused.
     static bool isOpenable(const QString& address);
+    // A payment page comes from a server and goes to the system's handler, so it must be a
+    // secure web address; plain http is allowed only on this machine (a development backend).
+    static bool isPaymentAddress(const QString& address);
 };

@@ -161,7 +161,7 @@ private slots:
 
     void shopOrderIsPaidThroughItsPage() {
         CleanProfile profile;
-        Backend backend;
+        Backend backend({"--demo-payments"});
         QVERIFY(backend.started());
         backend.useForClient();
         Session session;

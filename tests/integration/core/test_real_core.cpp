@@ -250,7 +250,9 @@ private slots:
                 .arg(m_jp->port);
         upstreams.write(QStringLiteral(R"({"HK":%1,"SG":%1,"JP":%2,"US":%2})").arg(hk, jp).toUtf8());
         upstreams.close();
-        m_backend = std::make_unique<Backend>(QStringList{"--upstreams", d + "/upstreams.json"});
+        // a member: only members get the upstreams' passwords
+        m_backend = std::make_unique<Backend>(
+            QStringList{"--upstreams", d + "/upstreams.json", "--trial-minutes", "600"});
         QVERIFY2(m_backend->started(), qPrintable(m_backend->log()));
         m_web = std::make_unique<WebServer>();
     }

@@ -57,7 +57,7 @@ Page {
         MembershipExpiredNotice {
             pulse: page.vipPulse
             cycle: page.vipCycle
-            onRenewRequested: page.openPlaceholder("VIP")
+            onRenewRequested: page.openVipPage(true)
         }
     }
     Component {
@@ -98,14 +98,15 @@ Page {
     Connections {
         target: ConnectionButtonController
         function onLoginPageRequested() { page.openLoginPage() }
-        function onVipPageRequested() { page.openPlaceholder("VIP") }
+        function onVipPageRequested() { page.openVipPage(false) }
     }
 
-    function openPlaceholder(title) {
+    // The membership page; a connection that needs membership opens it without the back button.
+    function openVipPage(showBack) {
         if (page.StackView.view)
-            page.StackView.view.push(placeholder, { pageTitle: title })
+            page.StackView.view.push(vipPage, { showBack: showBack })
     }
-    Component { id: placeholder; PlaceholderPage {} }
+    Component { id: vipPage; VipPage {} }
 
     function openLoginPage() {
         if (page.StackView.view)
@@ -116,10 +117,7 @@ Page {
         if (page.StackView.view)
             page.StackView.view.push(minePage)
     }
-    Component {
-        id: minePage
-        MinePage { onPlaceholderRequested: title => page.openPlaceholder(title) }
-    }
+    Component { id: minePage; MinePage {} }
 
     // the wash, the moving decoration and the backdrop drawing. Its cycle and pulse are
     // the ones the notice dialogs breathe with.
@@ -149,7 +147,7 @@ Page {
             smooth: true
         }
         FocusRing { cornerRadius: 12 }
-        onClicked: page.openPlaceholder("VIP")
+        onClicked: page.openVipPage(true)
     }
     AbstractButton {
         id: mineButton
@@ -213,7 +211,7 @@ Page {
                 strip.forceActiveFocus(Qt.TabFocusReason)
         })
         sheet.loginPageRequested.connect(() => page.openLoginPage())
-        sheet.vipPageRequested.connect(() => page.openPlaceholder("VIP"))
+        sheet.vipPageRequested.connect(() => page.openVipPage(false))
         sheet.open()
     }
     Component { id: nodeSheet; ChangeProxySheet {} }

@@ -9,8 +9,6 @@ Page {
     objectName: "minePage"
     background: Rectangle { color: Colors.bgColor }
     readonly property alias account: account
-    // A page that only stands in for a later one.
-    signal placeholderRequested(string title)
 
     AccountPanelController { id: account }
     Component.onCompleted: account.pageOpened()
@@ -24,6 +22,7 @@ Page {
     Component { id: functionSettingsPage; FunctionSettingsPage {} }
     Component { id: helpCenterPage; HelpCenterPage {} }
     Component { id: aboutPage; AboutPage {} }
+    Component { id: vipPage; VipPage {} }
 
     // top bar: back control (when there is somewhere to go back to) and the title
     Item {
@@ -97,7 +96,7 @@ Page {
                     text: qsTrId("mine_premium_member")
                     iconSource: "qrc:/assets/images/vipbar.png"
                     tint: "#F5B942"
-                    onClicked: page.placeholderRequested("VIP")
+                    onClicked: page.push(vipPage, { showBack: true })
                 }
                 MenuEntry {
                     objectName: "supportEntry"
