@@ -108,16 +108,22 @@ QString InfoPagesController::supportMailAddress(const QString& version) {
 }
 
 void InfoPagesController::sendEmail() {
-    const QString address = supportMailAddress(versionPart(PackageInfo::version()));
-    if (MailProgram::isAvailable() && QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode))) {
-        //% "Email client launched"
-        toast(LoadingOverlay::Kind::Success, qtTrId("help_email_launched"));
-        return;
-    }
-    qCInfo(lcUi) << "无法启动邮件客户端";
-    QGuiApplication::clipboard()->setText(Settings::supportEmail());
-    //% "Email address copied to clipboard"
-    toast(LoadingOverlay::Kind::Info, qtTrId("help_email_copied"));
+    // Asking the desktop for its mail program runs a tool: the window goes on meanwhile.
+    [](QPointer<InfoPagesController> page) -> QCoro::Task<> {
+        const QString address = supportMailAddress(versionPart(PackageInfo::version()));
+        const bool mailProgram = co_await MailProgram::isAvailable();
+        if (!page)
+            co_return;
+        if (mailProgram && QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode))) {
+            //% "Email client launched"
+            toast(LoadingOverlay::Kind::Success, qtTrId("help_email_launched"));
+            co_return;
+        }
+        qCInfo(lcUi) << "无法启动邮件客户端";
+        QGuiApplication::clipboard()->setText(Settings::supportEmail());
+        //% "Email address copied to clipboard"
+        toast(LoadingOverlay::Kind::Info, qtTrId("help_email_copied"));
+    }(this);
 }
 
 InfoPagesController::Opened InfoPagesController::openOrCopy(const QString& address) {

@@ -304,7 +304,7 @@ private slots:
         Toasts toasts;
         MailProgram::setAvailableForTests(true);
         QVERIFY(client.press("sendEmailButton"));
-        QCOMPARE(mail.opened.size(), 1);
+        QVERIFY(spinUntil([&] { return mail.opened.size() == 1; }));
         const QString expected = "mailto:" + Settings::supportEmail() +
                                  "?subject=%E9%97%AE%E9%A2%98%E5%8F%8D%E9%A6%88%20-%201.0.0" +
                                  "&body=%E8%AF%B7%E8%AF%A6%E7%BB%86%E6%8F%8F%E8%BF%B0%E6%82%A8%E9%81%87%E5%"
@@ -321,6 +321,7 @@ private slots:
         MailProgram::setAvailableForTests(false);
         QGuiApplication::clipboard()->clear();
         QVERIFY(client.press("sendEmailButton"));
+        QVERIFY(spinUntil([&] { return toasts.texts.size() == 2; }));
         QCOMPARE(mail.opened.size(), 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), Settings::supportEmail());
         QCOMPARE(toasts.texts.value(1), QStringLiteral("Email address copied to clipboard"));

@@ -1,7 +1,8 @@
 #include "platform/MailProgram.h"
 
-#include <QProcess>
-#include <QStringList>
+#include "platform/ToolProcess.h"
+
+#include <stdexcept>
 
 namespace {
 std::optional<bool>& overridden() {
@@ -12,24 +13,22 @@ std::optional<bool>& overridden() {
 
 namespace MailProgram {
 
-bool isAvailable() {
+QCoro::Task<bool> isAvailable() {
     if (overridden())
-        return *overridden();
+        co_return *overridden();
 #ifdef Q_OS_MACOS
-    return true;
+    co_return true;
 #else
     // xdg-open hands a mailto: address to whatever the desktop names here; with nothing named
     // it would open nothing and still report success.
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                             QStringLiteral("x-scheme-handler/mailto")});
-    if (!query.waitForFinished(3000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return false;
+    try {
+        const tools::ToolResult query =
+            co_await tools::runTool(QStringLiteral("xdg-mime"), QStringLiteral("query"),
+                                    QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto"));
+        co_return query.exitCode == 0 && !query.out.trimmed().isEmpty();
+    } catch (const std::exception&) {
+        co_return false; // no xdg-mime: no desktop to hand the address to
     }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
 #endif
 }
 
