@@ -95,4 +95,15 @@ bool UiHarness::click(const QString& objectName) {
     return true;
 }
 
+QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    return nullptr;
+}
+
 } // namespace testsupport

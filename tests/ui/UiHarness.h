@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QString>
 #include <QTranslator>
+#include <QUrl>
+#include <functional>
 #include <memory>
+
+class QQuickItem;
 
 namespace testsupport {
 
@@ -36,6 +41,25 @@ private:
     std::unique_ptr<QTranslator> m_catalogue;
     QQuickWindow* m_window = nullptr;
     QString m_language = QStringLiteral("en");
+};
+
+// Finds an item by objectName in the item tree under `root`: rows made by a Repeater are
+// visual children only, which QObject::findChild does not see.
+QQuickItem* findItem(QQuickItem* root, const QString& objectName);
+
+// Stands in for the browser or the mail program (QDesktopServices::setUrlHandler): records
+// what it was asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    std::function<void()> onOpen;
+public slots:
+    void open(const QUrl& url) {
+        opened << url;
+        if (onOpen)
+            onOpen();
+    }
 };
 
 } // namespace testsupport

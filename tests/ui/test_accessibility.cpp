@@ -201,15 +201,6 @@ struct MemberWorld {
     static ConnectionController& connection() { return Services::find<ConnectionController>(); }
 };
 
-// Stands in for the system browser: records what it was asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 QObject* openPopup(UiHarness& ui, const QString& name) {
     QObject* popup = ui.find(name);
     return popup && popup->property("opened").toBool() ? popup : nullptr;

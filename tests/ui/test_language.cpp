@@ -72,18 +72,6 @@ QStringList shownTexts(QQuickWindow* window) {
     return texts;
 }
 
-// Repeater rows are visual children only: search the item tree.
-QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
 // Clicks an item of the window in its middle.
 bool clickItem(QQuickWindow* window, const QString& objectName) {
     QQuickItem* item = findItem(window->contentItem(), objectName);

@@ -116,18 +116,6 @@ struct PageWorld {
     static void connect() { setConnected(true); }
 };
 
-// Rows come from repeaters, which parent their items visually only: search the item tree.
-QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
 QStringList sources(const QList<ProxyNode>& nodes) {
     QStringList codes;
     for (const ProxyNode& node : nodes)

@@ -25,15 +25,6 @@ using namespace testsupport;
 
 namespace {
 
-// Stands in for the browser and the mail program: records what it was asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 struct Toasts {
     QStringList texts;
     QMetaObject::Connection connection;
@@ -46,18 +37,6 @@ struct Toasts {
 
 QByteArray jsonAnswer(const QByteArray& body) {
     return ScriptedServer::answer(200, "application/json", body);
-}
-
-// Rows made by repeaters are parented visually only: search the item tree too.
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
 }
 
 // The window over a stand-in backend that names `serverVersion` for this platform and refuses

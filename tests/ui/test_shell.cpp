@@ -29,20 +29,6 @@ using namespace testsupport;
 
 namespace {
 
-// Stands in for the system browser: records what it was asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    std::function<void()> onOpen;
-public slots:
-    void open(const QUrl& url) {
-        opened << url;
-        if (onOpen)
-            onOpen();
-    }
-};
-
 QPalette paletteWithWindow(QColor window) {
     QPalette p = QGuiApplication::palette();
     p.setColor(QPalette::Window, window);

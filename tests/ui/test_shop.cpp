@@ -39,21 +39,17 @@ UserController& session() {
     return Services::find<UserController>();
 }
 
-// Stands in for the system browser: records what the client asks the platform to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder() {
+// Stands in for the system browser while it lives: records what the client asks the platform
+// to open.
+struct BrowserStandIn : UrlRecorder {
+    BrowserStandIn() {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
     }
-    ~UrlRecorder() override {
+    ~BrowserStandIn() override {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 struct Toasts {
@@ -152,17 +148,6 @@ QQuickItem* topPage(UiHarness& ui, const QString& name) {
     auto* stack = root ? root->property("stack").value<QQuickItem*>() : nullptr;
     auto* top = stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
     return top && top->objectName() == name ? top : nullptr;
-}
-
-QQuickItem* findItem(QQuickItem* under, const QString& name) {
-    if (!under)
-        return nullptr;
-    if (under->objectName() == name)
-        return under;
-    for (QQuickItem* child : under->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
 }
 
 // An item of the window by objectName, also among the delegates of lists and repeaters (which
@@ -500,7 +485,7 @@ private slots:
         client.start();
         QVERIFY(loaded(*client.page));
         client.page->setSelectedIndex(2);
-        UrlRecorder browser;
+        BrowserStandIn browser;
         QSignalSpy confirmation(client.page.get(), &VipPageController::confirmationRequested);
         connect(client.page.get(), &VipPageController::methodDialogRequested, this,
                 [&] { client.page->answerMethod(code); });
@@ -537,7 +522,7 @@ private slots:
         client.shop.orderAddress = address;
         client.start();
         QVERIFY(loaded(*client.page));
-        UrlRecorder browser;
+        BrowserStandIn browser;
         Toasts toasts;
         LogCapture log;
         QSignalSpy confirmation(client.page.get(), &VipPageController::confirmationRequested);
@@ -567,7 +552,7 @@ private slots:
         client.start();
         QVERIFY(loaded(*client.page));
         VipPageController& page = *client.page;
-        UrlRecorder browser;
+        BrowserStandIn browser;
         Toasts toasts;
         QSignalSpy confirmationAsked(&page, &VipPageController::confirmationRequested);
         QSignalSpy finished(&page, &VipPageController::confirmationFinished);
@@ -649,7 +634,7 @@ private slots:
         QVERIFY(QFile::exists(ui.screenshot("vip-statement")));
         scroller->setProperty("contentY", 0);
 
-        UrlRecorder browser;
+        BrowserStandIn browser;
         QVERIFY(press(ui, "buyButton"));
         QVERIFY(spinUntil([&] { return popupOpen(ui, "payTypeDialog"); }));
         QVERIFY(item(ui, "payMethod_apple_pay") && item(ui, "payMethod_alipay_cn"));
@@ -706,7 +691,7 @@ private slots:
             QVERIFY2(reply.exitCode == 2, qPrintable(wrong.join(' ') + ": " + reply.lines.join('|')));
         }
 
-        UrlRecorder platform;
+        BrowserStandIn platform;
         reply = run({"buy", "2", "OALIPAY"});
         QCOMPARE(reply.exitCode, 0);
         QCOMPARE(platform.opened.size(), 1);
@@ -779,7 +764,7 @@ private slots:
         QVERIFY(!topPage(ui, "vipPage")->property("showBack").toBool());
         QVERIFY(spinUntil([&] { return item(ui, "productCard0") != nullptr; }));
 
-        UrlRecorder platform;
+        BrowserStandIn platform;
         Toasts toasts;
         QVERIFY(press(ui, "buyButton"));
         QVERIFY(spinUntil([&] { return popupOpen(ui, "payTypeDialog"); }));
