@@ -287,6 +287,9 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         const ConnectionController::Failure failure =
             wantUp ? co_await connection.connect() : co_await connection.disconnect();
         tell(failure, connectionmessages::forButton(failure, connection.state()));
+        // Where the window would open the membership page.
+        if (failure == ConnectionController::Failure::NotMember)
+            reply.lines << QStringLiteral("not a member (see: orvane ctl products)");
         reply.lines << statusLine();
         const auto settled =
             wantUp ? ConnectionController::State::Started : ConnectionController::State::Stopped;
