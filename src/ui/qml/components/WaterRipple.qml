@@ -9,12 +9,15 @@ Item {
     property int ringCount: 3
     property real v
 
-    NumberAnimation on v {
-        from: 0
-        to: 1
-        duration: ripple.period
-        loops: Animation.Infinite
+    // Fifteen steps a second, from the wall clock: every step redraws four growing circles,
+    // which at the display's full rate cost the connected window several per cent of a core.
+    property int framesPerSecond: 15
+    Timer {
+        interval: 1000 / ripple.framesPerSecond
+        repeat: true
+        triggeredOnStart: true
         running: ripple.visible && Shell.animationsRunning
+        onTriggered: ripple.v = (Date.now() % ripple.period) / ripple.period
     }
 
     Repeater {
@@ -25,9 +28,11 @@ Item {
             readonly property int n: ripple.ringCount - index
             readonly property real e: (n + ripple.v) / (ripple.ringCount + 1)
             readonly property real r: Math.min(ripple.width, ripple.height) / 2
-            width: 2 * e * r
+            // drawn once at full size and scaled: a new size would draw the circle again
+            width: 2 * r
             height: width
             radius: width / 2
+            scale: e
             anchors.centerIn: parent
             color: ripple.color
             opacity: 1 - e
