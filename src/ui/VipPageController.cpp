@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -99,6 +100,13 @@ QCoro::Task<> VipPageController::loadConfig() {
 
 QCoro::Task<> VipPageController::payFlow() {
     QPointer<VipPageController> self(this);
+    if (m_paying)
+        co_return;
+    m_paying = true;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_paying = false;
+    });
     if (m_selectedIndex < m_shown.size())
         m_selectedProduct = m_shown.at(m_selectedIndex);
     if (!m_selectedProduct)

@@ -79,6 +79,7 @@ private:
     QList<Product> m_shown;
     int m_selectedIndex = 0;
     std::optional<Product> m_selectedProduct;
+    bool m_paying = false; // a purchase is under way: a second press starts no second order
     bool m_hideOtherPayments = true;
     QVariantList m_methods;
     Json m_pendingOrder;

@@ -499,6 +499,24 @@ private slots:
         QCOMPARE(browser.opened, QList<QUrl>{QUrl("https://pay.example.test/checkout/7")});
     }
 
+    // A second press while a purchase is under way (the methods still loading) orders nothing.
+    void pressingBuyTwiceOrdersOnce() {
+        ShopClient client;
+        client.start();
+        QVERIFY(loaded(*client.page));
+        BrowserStandIn browser;
+        QSignalSpy confirmation(client.page.get(), &VipPageController::confirmationRequested);
+        QSignalSpy dialogs(client.page.get(), &VipPageController::methodDialogRequested);
+        connect(client.page.get(), &VipPageController::methodDialogRequested, this,
+                [&] { client.page->answerMethod(QStringLiteral("OALIPAY")); });
+        client.page->buy();
+        client.page->buy();
+        QVERIFY(confirmation.wait());
+        spin(300); // a second flow would have asked and ordered by now
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(client.shop.requestsTo("POST /v1/auth/order/").size(), 1);
+    }
+
     // The payment address is the server's: only https (or http on this machine) is handed to
     // the system; anything else is the failure toast, and nothing is opened or confirmed.
     void paymentAddressRule_data() {
