@@ -90,7 +90,6 @@ QCoro::Task<> startApplication(Application& app) {
     // the services' synchronous set-up.
     if (app.window->isVisible())
         co_await nextFrame(app.window, std::chrono::milliseconds(500));
-    co_await initAppService();
 
     // The interface follows the system's languages; the stored choice applies to the tray only.
     try {
@@ -100,6 +99,13 @@ QCoro::Task<> startApplication(Application& app) {
     }
     // ...and the system's language while it runs, where the system reports a change.
     Services::shared<LanguageChoice>().followSystemChanges();
+    // The root's texts need the embedded fonts; the background alone did not.
+    Assets::registerFonts();
+
+    // The root is built while the core runner takes its head start (on the next turn of the
+    // event loop, once that pause has begun), and shown when the last services are in.
+    co_await initAppService(
+        [] { QTimer::singleShot(0, Shell::instance(), [] { Shell::instance()->buildRoot(); }); });
 
     std::shared_ptr<QTranslator> trayCatalogue = AppLocalizations::trayCatalogue(
         Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
@@ -109,8 +115,6 @@ QCoro::Task<> startApplication(Application& app) {
     app.control = std::make_unique<ControlServer>();
     app.control->listen();
 
-    // The root's texts need the embedded fonts; the background alone did not.
-    Assets::registerFonts();
     Shell::instance()->setRootReady();
     if (reportFrames) {
         reportFirstFrame(app.window, "home-frame");

@@ -40,11 +40,12 @@ HomePageController::~HomePageController() {
     m_mounted = false;
 }
 
+// The page is built before the meter is registered; it shows nothing moving until then.
 QString HomePageController::upSpeed() const {
-    return stats().uploadSpeed();
+    return Services::isRegistered<TrafficMeter>() ? stats().uploadSpeed() : TrafficMeter::kZeroSpeed;
 }
 QString HomePageController::downSpeed() const {
-    return stats().downloadSpeed();
+    return Services::isRegistered<TrafficMeter>() ? stats().downloadSpeed() : TrafficMeter::kZeroSpeed;
 }
 
 void HomePageController::start() {

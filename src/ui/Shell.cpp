@@ -119,7 +119,14 @@ bool Shell::pressFocusedButton(QKeyEvent* key) {
     return true;
 }
 
+void Shell::buildRoot() {
+    if (std::exchange(m_rootBuilt, true))
+        return;
+    emit rootBuiltChanged();
+}
+
 void Shell::setRootReady() {
+    buildRoot();
     if (std::exchange(m_rootReady, true))
         return;
     emit rootReadyChanged();

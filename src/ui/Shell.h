@@ -16,6 +16,7 @@ class Shell : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool animationsRunning READ animationsRunning NOTIFY animationsRunningChanged)
+    Q_PROPERTY(bool rootBuilt READ rootBuilt NOTIFY rootBuiltChanged)
     Q_PROPERTY(bool rootReady READ rootReady NOTIFY rootReadyChanged)
     Q_PROPERTY(int topInset READ topInset CONSTANT)
     Q_PROPERTY(int toastMs READ toastMs CONSTANT)
@@ -32,7 +33,11 @@ public:
     void setWindow(QQuickWindow* window);
 
     bool animationsRunning() const { return m_animationsRunning; }
-    // Set once start-up has readied the services: the window then loads the application root.
+    // The application root is built, hidden, as soon as the services its pages use exist
+    // (start-up builds it while the rest of the services start)...
+    bool rootBuilt() const { return m_rootBuilt; }
+    void buildRoot();
+    // ...and shown once start-up is complete (built then, if it was not yet).
     bool rootReady() const { return m_rootReady; }
     void setRootReady();
     int topInset() const { return 46; }
@@ -59,6 +64,7 @@ public:
 
 signals:
     void animationsRunningChanged();
+    void rootBuiltChanged();
     void rootReadyChanged();
     void toastRequested(int kind, const QString& text);
     void spinnerRequested(const QString& text);
@@ -75,5 +81,6 @@ private:
 
     QPointer<QQuickWindow> m_window;
     bool m_animationsRunning = false;
+    bool m_rootBuilt = false;
     bool m_rootReady = false;
 };

@@ -60,7 +60,7 @@ void connectRequestPipeline() {
     RequestInterceptor::setContext(std::move(context));
 }
 
-QCoro::Task<> initAppService() {
+QCoro::Task<> initAppService(std::function<void()> pagesCanBuild) {
     configureOverlay();
     connectRequestPipeline();
     co_await Preferences::getInstance();
@@ -88,6 +88,8 @@ QCoro::Task<> initAppService() {
     // The one owner of the connection, with the core runner whose set-up starts now.
     Services::put(
         std::make_unique<ConnectionController>(CoreRunner::create(), Services::find<UserController>()));
+    if (pagesCanBuild)
+        pagesCanBuild();
     co_await registerAfterInit<NetworkWatcher>();
     Services::put(std::make_unique<NodeCatalog>()).prefetch(); // not awaited
     Services::put(std::make_unique<TrafficMeter>());

@@ -49,7 +49,13 @@ void NetworkWatcher::setNetworkHooks(NetworkHooks h) {
 }
 
 QCoro::Task<NetworkWatcher*> NetworkWatcher::init() {
-    co_await QCoro::sleepFor(100ms); // the core runner's own set-up gets a head start
+    // The core runner's own set-up gets a head start. The window's content waits for it, so it
+    // ends on time rather than within a coarse timer's 5 %.
+    QTimer headStart;
+    headStart.setTimerType(Qt::PreciseTimer);
+    headStart.setSingleShot(true);
+    headStart.start(100ms);
+    co_await qCoro(headStart).waitForTimeout();
     QTimer::singleShot(kListenNetDelayMs, this, &NetworkWatcher::listenNet);
     co_return this;
 }

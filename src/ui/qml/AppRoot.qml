@@ -72,7 +72,7 @@ Item {
     // The consent check runs once per process, after the root's first frame is on screen.
     Connections {
         target: app.Window.window
-        enabled: !app.consentChecked // one frame is all it waits for
+        enabled: !app.consentChecked && Shell.rootReady // one frame is all it waits for
         function onFrameSwapped() {
             if (app.consentChecked)
                 return

@@ -2,8 +2,8 @@ import QtQuick
 import Orvane
 
 // The one window. It appears at once in the background colour; the application root
-// (pages, dialogs, the loading overlay) is loaded into it when start-up has readied the
-// services it needs.
+// (pages, dialogs, the loading overlay) is built into it while start-up readies the last
+// services, drawn under a cover of that colour, and uncovered when start-up is complete.
 Window {
     id: root
     width: 390
@@ -35,7 +35,15 @@ Window {
     Loader {
         id: content
         anchors.fill: parent
-        active: Shell.rootReady
+        active: Shell.rootBuilt
+        enabled: Shell.rootReady // no input or focus until it shows
         source: "AppRoot.qml"
+    }
+    // Drawn over, the content has its first frame ready (painted items painted, nodes made)
+    // when the cover goes.
+    Rectangle {
+        anchors.fill: parent
+        color: Colors.bgColor
+        visible: !Shell.rootReady
     }
 }

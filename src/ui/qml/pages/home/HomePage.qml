@@ -81,11 +81,17 @@ Page {
         AccountOfflineNotice {}
     }
 
-    Component.onCompleted: home.start()
+    // The page's work (membership check, speeds, notices) starts when it is first shown: the
+    // root is built, hidden, before start-up has registered every service.
+    Component.onCompleted: if (Shell.rootReady) home.start()
+    Connections {
+        target: Shell
+        function onRootReadyChanged() { home.start() }
+    }
     function refreshStrip() { home.refreshStrip() }
     Connections {
         target: page.Window.window
-        enabled: !page.firstFrameSeen // one frame is all it waits for
+        enabled: !page.firstFrameSeen && Shell.rootReady // one frame is all it waits for
         function onFrameSwapped() {
             if (!page.firstFrameSeen) {
                 page.firstFrameSeen = true
