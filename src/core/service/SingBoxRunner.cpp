@@ -299,6 +299,8 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     m_starting = core;
     const QPointer<QProcess> started(core); // the exit handler may delete it meanwhile
     core->start(QIODevice::ReadOnly);
+    // Which network service the proxy will lead from is read while the core starts.
+    QCoro::Task<ProxyPlan> proxyPlan = planSystemProxy();
 
     // The proxy is pointed at the core only once it serves: a core that dies on its
     // configuration must not leave the proxy pointing at a dead port. Waiting for the control
@@ -317,7 +319,7 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
         co_return StartResult::CoreExited;
     }
 
-    if (!co_await setSystemProxy())
+    if (!co_await pointSystemProxy(co_await std::move(proxyPlan)))
         co_return StartResult::ProxyFailed;
     co_return StartResult::Started;
 }
@@ -398,6 +400,22 @@ QCoro::Task<bool> SingBoxRunner::selectOutbound(QString /*group: always "select"
 // ---- system proxy ------------------------------------------------------------------------
 
 QCoro::Task<bool> SingBoxRunner::setSystemProxy() {
+    co_return co_await pointSystemProxy(co_await planSystemProxy());
+}
+
+QCoro::Task<SingBoxRunner::ProxyPlan> SingBoxRunner::planSystemProxy() {
+    ProxyPlan plan;
+    if (!m_systemProxy->available())
+        co_return plan;
+    try {
+        plan.record = co_await m_systemProxy->prepare();
+    } catch (const std::exception& e) {
+        plan.failure = QString::fromUtf8(e.what());
+    }
+    co_return plan;
+}
+
+QCoro::Task<bool> SingBoxRunner::pointSystemProxy(ProxyPlan plan) {
     if (!m_systemProxy->available()) {
         // The connection still serves the terminal proxy; the user is told at every connect.
         static bool logged = false;
@@ -406,16 +424,17 @@ QCoro::Task<bool> SingBoxRunner::setSystemProxy() {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Info, kNoSystemProxyMessage);
         co_return true;
     }
-    QString failure;
-    try {
-        // Remember what we point at the core and what was there, so that a crash can be undone
-        // at the next start-up.
-        const Json record = co_await m_systemProxy->prepare();
-        co_await recordPointed(record);
-        if (co_await m_systemProxy->point(record))
-            co_return true;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    QString failure = plan.failure;
+    if (plan.record) {
+        try {
+            // Remember what we point at the core and what was there, so that a crash can be
+            // undone at the next start-up.
+            co_await recordPointed(*plan.record);
+            if (co_await m_systemProxy->point(*plan.record))
+                co_return true;
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
     }
     if (!failure.isEmpty())
         qCCritical(lcCore).noquote() << "Failed to set system proxy: " + failure;

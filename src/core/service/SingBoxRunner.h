@@ -6,6 +6,7 @@
 #include "utils/Json.h"
 
 #include <QPointer>
+#include <optional>
 #include <QProcess>
 #include <QString>
 #include <memory>
@@ -57,6 +58,14 @@ public:
     static void setApplicationDirForTests(const QString& dir);
 
 private:
+    // What pointing the desktop's proxy will change, read (reading changes nothing); nothing
+    // when the desktop has no proxy setting, a failure text when it cannot be read.
+    struct ProxyPlan {
+        std::optional<Json> record;
+        QString failure;
+    };
+    QCoro::Task<ProxyPlan> planSystemProxy();
+    QCoro::Task<bool> pointSystemProxy(ProxyPlan plan);
     QCoro::Task<> recordPointed(Json record);
     std::unique_ptr<SystemProxy> proxyFor(const Json& record) const;
     QCoro::Task<> endCoreLeftBehind();
