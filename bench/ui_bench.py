@@ -3,7 +3,8 @@
 
   headline: the home page drawn (its first frame, button ready) and the resident memory then,
             against an empty Qt Quick window's first frame (+ the 100 ms the connection state
-            waits by design); memory after every page was opened and closed once;
+            waits by design); memory after every page was opened and closed once, and a second's
+            rest;
   press:    "connect" pressed to the client reporting "Started", against bare `libcore run` to
             its control interface answering;
   idle CPU: window shown and disconnected, shown and connected (the ripple runs), hidden.

@@ -64,5 +64,8 @@ QCoro::Task<> tourPagesForBenchmark(QQuickWindow* window) {
         QMetaObject::invokeMethod(root, "closeTopPage");
         co_await settle(window);
     }
+    // Memory at rest: a second after the last page closed (the window gives back what a closed
+    // page held half a second after it closes).
+    co_await QCoro::sleepFor(std::chrono::seconds(1));
     report("tour-done", processMilliseconds());
 }

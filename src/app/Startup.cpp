@@ -15,6 +15,7 @@
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QCursor>
 #include <QGuiApplication>
@@ -102,7 +103,7 @@ QCoro::Task<> startApplication(Application& app) {
     // The root's texts need the embedded fonts; the background alone did not.
     Assets::registerFonts();
 
-    // The root is built while the core runner takes its head start (on the next turn of the
+    // The root is built while the core runner takes its head start (from the next turn of the
     // event loop, once that pause has begun), and shown when the last services are in.
     co_await initAppService(
         [] { QTimer::singleShot(0, Shell::instance(), [] { Shell::instance()->buildRoot(); }); });
@@ -115,6 +116,10 @@ QCoro::Task<> startApplication(Application& app) {
     app.control = std::make_unique<ControlServer>();
     app.control->listen();
 
+    // The root is uncovered once it is built: start-up has given it the core runner's head start,
+    // and a slow machine may need a little longer.
+    if (!Shell::instance()->rootBuilt())
+        co_await qCoro(Shell::instance(), &Shell::rootBuiltChanged);
     Shell::instance()->setRootReady();
     if (reportFrames) {
         reportFirstFrame(app.window, "home-frame");

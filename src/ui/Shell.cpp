@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "platform/FreeMemory.h"
 #include "service/AppNotificationController.h"
 #include "service/LoadingOverlay.h"
 #include "storage/Preferences.h"
@@ -120,9 +121,35 @@ bool Shell::pressFocusedButton(QKeyEvent* key) {
 }
 
 void Shell::buildRoot() {
+    if (std::exchange(m_rootWanted, true))
+        return;
+    emit rootWantedChanged();
+}
+
+void Shell::markRootBuilt() {
     if (std::exchange(m_rootBuilt, true))
         return;
     emit rootBuiltChanged();
+    // What building it needed only for a moment goes back while the window waits.
+    releaseMemory();
+}
+
+void Shell::pageClosed() {
+    if (!m_releaseMemory) {
+        m_releaseMemory = new QTimer(this);
+        m_releaseMemory->setSingleShot(true);
+        m_releaseMemory->setInterval(500);
+        connect(m_releaseMemory, &QTimer::timeout, this, &Shell::releaseMemory);
+    }
+    m_releaseMemory->start(); // several pages closed in a row release once
+}
+
+void Shell::releaseMemory() {
+    if (QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr) {
+        engine->collectGarbage();
+        engine->trimComponentCache();
+    }
+    returnFreeMemoryToSystem();
 }
 
 void Shell::setRootReady() {

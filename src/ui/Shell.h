@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QKeyEvent;
@@ -16,6 +17,7 @@ class Shell : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool animationsRunning READ animationsRunning NOTIFY animationsRunningChanged)
+    Q_PROPERTY(bool rootWanted READ rootWanted NOTIFY rootWantedChanged)
     Q_PROPERTY(bool rootBuilt READ rootBuilt NOTIFY rootBuiltChanged)
     Q_PROPERTY(bool rootReady READ rootReady NOTIFY rootReadyChanged)
     Q_PROPERTY(int topInset READ topInset CONSTANT)
@@ -33,11 +35,14 @@ public:
     void setWindow(QQuickWindow* window);
 
     bool animationsRunning() const { return m_animationsRunning; }
-    // The application root is built, hidden, as soon as the services its pages use exist
-    // (start-up builds it while the rest of the services start)...
-    bool rootBuilt() const { return m_rootBuilt; }
+    // The application root is built, covered, as soon as the services its pages use exist
+    // (start-up builds it, a slice at a time, while the rest of the services start)...
+    bool rootWanted() const { return m_rootWanted; }
     void buildRoot();
-    // ...and shown once start-up is complete (built then, if it was not yet).
+    // ...the window says when it has been built (or has failed to be)...
+    bool rootBuilt() const { return m_rootBuilt; }
+    Q_INVOKABLE void markRootBuilt();
+    // ...and it is uncovered once start-up is complete (asked for then, if it was not yet).
     bool rootReady() const { return m_rootReady; }
     void setRootReady();
     int topInset() const { return 46; }
@@ -62,8 +67,13 @@ public:
 
     Q_INVOKABLE void showHasNewVersion() { emit updatePromptRequested(); }
 
+    // A page has closed: once the window is at rest again, what it held goes back to the system
+    // (its script objects are collected, unused compiled pages and freed heap released).
+    Q_INVOKABLE void pageClosed();
+
 signals:
     void animationsRunningChanged();
+    void rootWantedChanged();
     void rootBuiltChanged();
     void rootReadyChanged();
     void toastRequested(int kind, const QString& text);
@@ -76,11 +86,14 @@ protected:
 
 private:
     void updateAnimations();
+    void releaseMemory();
     void releaseTextFocus(QPointF scenePosition);
     bool pressFocusedButton(QKeyEvent* key);
 
     QPointer<QQuickWindow> m_window;
     bool m_animationsRunning = false;
+    bool m_rootWanted = false;
     bool m_rootBuilt = false;
     bool m_rootReady = false;
+    QTimer* m_releaseMemory = nullptr;
 };

@@ -65,6 +65,9 @@ QQuickWindow* UiHarness::loadMain() {
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         qWarning() << "window not exposed";
+    // The root is built a slice at a time, as at start-up.
+    if (!QTest::qWaitFor([] { return Shell::instance()->rootBuilt(); }, 20000))
+        qWarning() << "application root not built";
     return m_window;
 }
 

@@ -213,8 +213,8 @@ private slots:
 
         // closing the list: nothing stored, nothing fetched
         QCoro::waitFor(Preferences::setData(PrefKeys::selectedRegion, "other"));
-        QObject* modal = client.popup("regionModal");
         QVERIFY(client.press("regionButton"));
+        QObject* modal = client.popup("regionModal"); // made when first opened
         QVERIFY(spinUntil([&] { return isOpen(modal); }));
         QMetaObject::invokeMethod(modal, "close"); // as the barrier does
         QVERIFY(spinUntil([&] { return !modal->property("visible").toBool(); }));
@@ -233,8 +233,8 @@ private slots:
 
         // the mode sheet: the current mode again says nothing; the other one is stored
         toasts.texts.clear();
-        QObject* sheet = client.popup("modeSheet");
         QVERIFY(client.press("vpnModeRow"));
+        QObject* sheet = client.popup("modeSheet");
         QVERIFY(spinUntil([&] { return isOpen(sheet); }));
         QVERIFY(client.press("vpnMode_mixed"));
         QVERIFY(spinUntil([&] { return !sheet->property("visible").toBool(); }));

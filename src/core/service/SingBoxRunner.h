@@ -6,10 +6,10 @@
 #include "utils/Json.h"
 
 #include <QPointer>
-#include <optional>
 #include <QProcess>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace async {
 class Wakeup;

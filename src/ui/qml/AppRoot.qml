@@ -14,6 +14,12 @@ Item {
         id: stack
         anchors.fill: parent
         initialItem: HomePage {}
+        property int lastDepth: 1
+        onDepthChanged: {
+            if (depth < lastDepth)
+                Shell.pageClosed()
+            lastDepth = depth
+        }
     }
 
     Loader {

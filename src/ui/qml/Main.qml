@@ -35,9 +35,15 @@ Window {
     Loader {
         id: content
         anchors.fill: parent
-        active: Shell.rootBuilt
+        active: Shell.rootWanted
+        // a slice at a time, so that start-up's network replies and timers are served meanwhile
+        asynchronous: true
         enabled: Shell.rootReady // no input or focus until it shows
         source: "AppRoot.qml"
+        onStatusChanged: {
+            if (status === Loader.Ready || status === Loader.Error)
+                Shell.markRootBuilt()
+        }
     }
     // Drawn over, the content has its first frame ready (painted items painted, nodes made)
     // when the cover goes.

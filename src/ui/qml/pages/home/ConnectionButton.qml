@@ -197,8 +197,9 @@ Item {
                         anchors.leftMargin: 20
                         anchors.rightMargin: 20
                         anchors.bottomMargin: 20
-                        source: "qrc:/assets/images/home/home_btn.png"
                         // decoded at the size shown: nothing to rescale when the shimmer redraws
+                        // (and asked for only once that size is known, or it is decoded whole)
+                        source: width > 0 ? "qrc:/assets/images/home/home_btn.png" : ""
                         sourceSize.width: width * Screen.devicePixelRatio
                         fillMode: Image.PreserveAspectFit
                         smooth: true

@@ -178,27 +178,31 @@ Page {
     }
 
     // The sign-out question is fixed Chinese text in every language.
-    ConfirmDialog {
+    PopupOnDemand {
         id: logoutDialog
-        objectName: "logoutDialog"
-        title: "提示!"
-        message: "您确定要退出登录吗"
-        cancelText: "取消"
-        confirmText: "确定"
-        onConfirmed: account.logout()
+        sourceComponent: ConfirmDialog {
+            objectName: "logoutDialog"
+            title: "提示!"
+            message: "您确定要退出登录吗"
+            cancelText: "取消"
+            confirmText: "确定"
+            onConfirmed: account.logout()
+        }
     }
-    ConfirmDialog {
+    PopupOnDemand {
         id: deleteDialog
-        objectName: "deleteDialog"
-        //% "Confirm Deletion"
-        title: qsTrId("mine_confirm_deletion")
-        //% "All data will be cleared after deletion. Are you sure you want to delete your account?"
-        message: qsTrId("mine_deletion_warning")
-        //% "Cancel"
-        cancelText: qsTrId("common_cancel")
-        //% "Confirm"
-        confirmText: qsTrId("common_confirm")
-        confirmColor: "#FF5A5F"
-        onConfirmed: account.deleteAccount()
+        sourceComponent: ConfirmDialog {
+            objectName: "deleteDialog"
+            //% "Confirm Deletion"
+            title: qsTrId("mine_confirm_deletion")
+            //% "All data will be cleared after deletion. Are you sure you want to delete your account?"
+            message: qsTrId("mine_deletion_warning")
+            //% "Cancel"
+            cancelText: qsTrId("common_cancel")
+            //% "Confirm"
+            confirmText: qsTrId("common_confirm")
+            confirmColor: "#FF5A5F"
+            onConfirmed: account.deleteAccount()
+        }
     }
 }

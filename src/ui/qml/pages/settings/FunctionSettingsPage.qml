@@ -9,8 +9,9 @@ Page {
     objectName: "functionSettingsPage"
     background: PremiumBackground {}
     readonly property alias settings: settings
-    readonly property alias regionModal: regionModal
-    readonly property alias modeSheet: modeSheet
+    // Made when first opened (the mode sheet's fixed texts need another script's font).
+    readonly property QtObject regionModal: regionModalOnDemand.item
+    readonly property QtObject modeSheet: modeSheetOnDemand.item
 
     FunctionSettingsController { id: settings }
 
@@ -66,7 +67,7 @@ Page {
                         RegionButton {
                             objectName: "regionButton"
                             regionCode: settings.regionCode
-                            onClicked: regionModal.show(settings.regionCode)
+                            onClicked: (regionModalOnDemand.popup() as RegionModal).show(settings.regionCode)
                         }
                     }
                     Divider {}
@@ -87,7 +88,7 @@ Page {
                         tint: "#A78BFA"
                         text: "VPN 模式"
                         subtitle: settings.vpnModeDescription
-                        onClicked: modeSheet.open()
+                        onClicked: modeSheetOnDemand.open()
                         Text {
                             objectName: "vpnModeLabel"
                             text: settings.vpnModeLabel
@@ -152,17 +153,21 @@ Page {
         color: Qt.rgba(1, 1, 1, 0.07)
     }
 
-    RegionModal {
-        id: regionModal
-        blurSource: page
-        onRegionChosen: code => settings.chooseRegion(code)
+    PopupOnDemand {
+        id: regionModalOnDemand
+        sourceComponent: RegionModal {
+            blurSource: page
+            onRegionChosen: code => settings.chooseRegion(code)
+        }
     }
-    VpnModeSheet {
-        id: modeSheet
-        modes: settings.vpnModes
-        labels: settings.vpnModeLabels
-        descriptions: settings.vpnModeDescriptions
-        currentMode: settings.vpnMode
-        onModeChosen: mode => settings.chooseVpnMode(mode)
+    PopupOnDemand {
+        id: modeSheetOnDemand
+        sourceComponent: VpnModeSheet {
+            modes: settings.vpnModes
+            labels: settings.vpnModeLabels
+            descriptions: settings.vpnModeDescriptions
+            currentMode: settings.vpnMode
+            onModeChosen: mode => settings.chooseVpnMode(mode)
+        }
     }
 }

@@ -39,7 +39,7 @@ Page {
 
     VipPageController {
         id: shop
-        onMethodDialogRequested: payTypeDialog.openFor(shop.methods)
+        onMethodDialogRequested: (payTypeDialog.popup() as PayTypeDialog).openFor(shop.methods)
         onConfirmationRequested: confirmDialog.open()
         onConfirmationFinished: paid => {
             confirmDialog.close()
@@ -122,18 +122,22 @@ Page {
     }
     Component { id: agreementPage; AgreementPage {} }
 
-    PayTypeDialog {
+    PopupOnDemand {
         id: payTypeDialog
-        objectName: "payTypeDialog"
-        blurSource: page
-        //% "Payment Method"
-        title: qsTrId("pay_method_title")
-        onAnswered: code => shop.answerMethod(code)
+        sourceComponent: PayTypeDialog {
+            objectName: "payTypeDialog"
+            blurSource: page
+            //% "Payment Method"
+            title: qsTrId("pay_method_title")
+            onAnswered: code => shop.answerMethod(code)
+        }
     }
-    PaymentConfirmDialog {
+    PopupOnDemand {
         id: confirmDialog
-        objectName: "paymentConfirmDialog"
-        blurSource: page
-        onPaidConfirmed: shop.confirmPaid()
+        sourceComponent: PaymentConfirmDialog {
+            objectName: "paymentConfirmDialog"
+            blurSource: page
+            onPaidConfirmed: shop.confirmPaid()
+        }
     }
 }

@@ -1,0 +1,15 @@
+#include "platform/FreeMemory.h"
+
+#if defined(Q_OS_MACOS) || defined(__APPLE__)
+#include <malloc/malloc.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void returnFreeMemoryToSystem() {
+#if defined(__APPLE__)
+    malloc_zone_pressure_relief(nullptr, 0);
+#elif defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
