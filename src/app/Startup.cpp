@@ -64,6 +64,21 @@ QCoro::Task<> nextFrame(QQuickWindow* window, std::chrono::milliseconds atMost) 
     gate->deleteLater();
 }
 
+// What the application root needs before its first text, then the root itself.
+void buildRoot() {
+    // The interface follows the system's languages; the stored choice applies to the tray only.
+    try {
+        AppLocalizations::switchInterface(AppLocalizations::startupLanguage());
+    } catch (const std::exception& e) {
+        qCWarning(lcUi) << "interface catalogue not loaded:" << e.what();
+    }
+    // ...and the system's language while it runs, where the system reports a change.
+    Services::shared<LanguageChoice>().followSystemChanges();
+    // The root's texts need the embedded fonts; the background alone did not.
+    Assets::registerFonts();
+    Shell::instance()->buildRoot();
+}
+
 } // namespace
 
 QCoro::Task<> startApplication(Application& app) {
@@ -92,21 +107,9 @@ QCoro::Task<> startApplication(Application& app) {
     if (app.window->isVisible())
         co_await nextFrame(app.window, std::chrono::milliseconds(500));
 
-    // The interface follows the system's languages; the stored choice applies to the tray only.
-    try {
-        AppLocalizations::switchInterface(AppLocalizations::startupLanguage());
-    } catch (const std::exception& e) {
-        qCWarning(lcUi) << "interface catalogue not loaded:" << e.what();
-    }
-    // ...and the system's language while it runs, where the system reports a change.
-    Services::shared<LanguageChoice>().followSystemChanges();
-    // The root's texts need the embedded fonts; the background alone did not.
-    Assets::registerFonts();
-
     // The root is built while the core runner takes its head start (from the next turn of the
     // event loop, once that pause has begun), and shown when the last services are in.
-    co_await initAppService(
-        [] { QTimer::singleShot(0, Shell::instance(), [] { Shell::instance()->buildRoot(); }); });
+    co_await initAppService([] { QTimer::singleShot(0, Shell::instance(), &buildRoot); });
 
     std::shared_ptr<QTranslator> trayCatalogue = AppLocalizations::trayCatalogue(
         Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
@@ -118,6 +121,8 @@ QCoro::Task<> startApplication(Application& app) {
 
     // The root is uncovered once it is built: start-up has given it the core runner's head start,
     // and a slow machine may need a little longer.
+    if (!Shell::instance()->rootWanted())
+        buildRoot();
     if (!Shell::instance()->rootBuilt())
         co_await qCoro(Shell::instance(), &Shell::rootBuiltChanged);
     Shell::instance()->setRootReady();

@@ -70,9 +70,12 @@ public:
             ::kill(pid_t(pid), SIGKILL);
     }
 
+    // Launched, answering, and signed in: the device signs itself in while start-up goes on,
+    // and may still be at it when the terminal is first answered.
     bool start() {
         m_app.start(kClient, {});
-        return m_app.waitForStarted() && spinUntil([this] { return ctl({"status"}).first == 0; });
+        return m_app.waitForStarted() && spinUntil([this] { return ctl({"status"}).first == 0; }) &&
+               spinUntil([this] { return ctl({"account"}).second.contains("member: yes"); });
     }
     QProcess& process() { return m_app; }
     QString tools() const { return m_home.path() + "/macos"; }
