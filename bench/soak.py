@@ -48,6 +48,9 @@ def main():
             if time.monotonic() > deadline:
                 raise RuntimeError("the client did not sign in within 30 s")
             time.sleep(0.2)
+        # A sign-in ends any running connection a second later, by design: the cycles start
+        # once that moment has passed, or the first ones race it.
+        time.sleep(1.5)
         started = time.monotonic()
         for cycle in range(1, cycles + 1):
             code, out = orvane_ctl(env, "connect")
