@@ -65,7 +65,7 @@ QCoro::Task<> nextFrame(QQuickWindow* window, std::chrono::milliseconds atMost) 
 }
 
 // What the application root needs before its first text, then the root itself.
-void buildRoot() {
+void prepareAndBuildRoot() {
     // The interface follows the system's languages; the stored choice applies to the tray only.
     try {
         AppLocalizations::switchInterface(AppLocalizations::startupLanguage());
@@ -109,7 +109,7 @@ QCoro::Task<> startApplication(Application& app) {
 
     // The root is built while the core runner takes its head start (from the next turn of the
     // event loop, once that pause has begun), and shown when the last services are in.
-    co_await initAppService([] { QTimer::singleShot(0, Shell::instance(), &buildRoot); });
+    co_await initAppService([] { QTimer::singleShot(0, Shell::instance(), &prepareAndBuildRoot); });
 
     std::shared_ptr<QTranslator> trayCatalogue = AppLocalizations::trayCatalogue(
         Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
@@ -122,7 +122,7 @@ QCoro::Task<> startApplication(Application& app) {
     // The root is uncovered once it is built: start-up has given it the core runner's head start,
     // and a slow machine may need a little longer.
     if (!Shell::instance()->rootWanted())
-        buildRoot();
+        prepareAndBuildRoot();
     if (!Shell::instance()->rootBuilt())
         co_await qCoro(Shell::instance(), &Shell::rootBuiltChanged);
     Shell::instance()->setRootReady();
