@@ -82,16 +82,24 @@ Page {
     }
 
     // The page's work (membership check, speeds, notices) starts when it is first shown: the
-    // root is built, hidden, before start-up has registered every service.
-    Component.onCompleted: if (Shell.rootReady) home.start()
+    // root is built, covered, before start-up has registered every service.
+    property bool started: false
+    function startWork() {
+        if (page.started)
+            return
+        page.started = true
+        home.start()
+    }
+    Component.onCompleted: if (Shell.rootReady) page.startWork()
     Connections {
         target: Shell
-        function onRootReadyChanged() { home.start() }
+        function onRootReadyChanged() { page.startWork() }
     }
     function refreshStrip() { home.refreshStrip() }
+    // The first frame once the page works (notices that came before it listened show then).
     Connections {
         target: page.Window.window
-        enabled: !page.firstFrameSeen && Shell.rootReady // one frame is all it waits for
+        enabled: !page.firstFrameSeen && page.started // one frame is all it waits for
         function onFrameSwapped() {
             if (!page.firstFrameSeen) {
                 page.firstFrameSeen = true
