@@ -1,6 +1,6 @@
 #include "platform/FreeMemory.h"
 
-#if defined(Q_OS_MACOS) || defined(__APPLE__)
+#if defined(__APPLE__)
 #include <malloc/malloc.h>
 #elif defined(__GLIBC__)
 #include <malloc.h>
