@@ -6,7 +6,8 @@
             waits by design); memory after every page was opened and closed once, and a second's
             rest;
   press:    "connect" pressed to the client reporting "Started", against bare `libcore run` to
-            its control interface answering;
+            its control interface answering; once with the stand-ins for the macOS tools (three
+            networksetup runs), once with the GNOME proxy settings (GSettings in a key file);
   idle CPU: window shown and disconnected, shown and connected (the ripple runs), hidden.
 
 The client reports its own moments (ORVANE_REPORT_FIRST_FRAME): nothing polls its UI thread.
@@ -116,8 +117,8 @@ def headline(base, tmp, platform):
     print("  memory, all pages %s KiB | ratio %.2f (target 1.70)" % (summary(tour), tr / er))
 
 
-def press(base, tmp):
-    env = client_env(base, "offscreen", os.path.join(tmp, "press"))
+def press(base, tmp, desktop_proxy):
+    env = client_env(base, "offscreen", os.path.join(tmp, "press-" + desktop_proxy), desktop_proxy)
     client = Client([os.path.join(bin_dir, "orvane")], env)
     client.wait_for("home-frame")
     wait_signed_in(env)
@@ -151,8 +152,8 @@ def press(base, tmp):
             raise RuntimeError("bare core did not answer")
         time.sleep(0.5)
     client.stop()
-    print("  press → Started   %s ms | bare libcore %s ms | ratio %.2f (target 1.50)"
-          % (summary(presses), summary(bare), statistics.median(presses) / statistics.median(bare)))
+    print("  press → Started (%-5s) %s ms | bare libcore %s ms | ratio %.2f (target 1.50)"
+          % (desktop_proxy, summary(presses), summary(bare), statistics.median(presses) / statistics.median(bare)))
 
 
 def idle(base, tmp, platform):
@@ -187,7 +188,8 @@ def main():
         for platform in platforms:
             headline(base, tmp, platform)
         print("== press and idle ==")
-        press(base, tmp)
+        for desktop_proxy in ("macos", "gnome"):
+            press(base, tmp, desktop_proxy)
         idle(base, tmp, platforms[-1])
     finally:
         backend.terminate()

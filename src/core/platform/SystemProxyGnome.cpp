@@ -1,16 +1,13 @@
 #include "platform/SystemProxyGnome.h"
 
-#include "platform/ToolProcess.h"
+#include "platform/GSettingsStore.h"
 #include "utils/Log.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <stdexcept>
 
 namespace {
-
-const QString kTool = QStringLiteral("gsettings");
 
 // A GVariant string literal.
 QString quoted(const QString& text) {
@@ -18,39 +15,6 @@ QString quoted(const QString& text) {
     escaped.replace(u'\\', QStringLiteral("\\\\"));
     escaped.replace(u'\'', QStringLiteral("\\'"));
     return u'\'' + escaped + u'\'';
-}
-
-QCoro::Task<QString> readSetting(QString schema, QString key) {
-    const tools::ToolResult got = co_await tools::runTool(kTool, QStringLiteral("get"), schema, key);
-    if (got.exitCode != 0)
-        throw std::runtime_error(
-            ("gsettings get " + schema + " " + key + ": " + got.err.trimmed()).toStdString());
-    co_return got.out.trimmed();
-}
-
-QCoro::Task<bool> writeSetting(QString schema, QString key, QString value) {
-    const tools::ToolResult set = co_await tools::runTool(kTool, QStringLiteral("set"), schema, key, value);
-    if (set.exitCode != 0) {
-        qCWarning(lcCore).noquote() << "gsettings set " + schema + " " + key +
-                                           " failed: " + set.err.trimmed();
-        co_return false;
-    }
-    co_return true;
-}
-
-bool schemaInstalled() {
-    QStringList dirs;
-    if (const QString own = qEnvironmentVariable("GSETTINGS_SCHEMA_DIR"); !own.isEmpty())
-        dirs << own;
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts))
-        dirs << dir + QStringLiteral("/glib-2.0/schemas");
-    for (const QString& dir : dirs)
-        if (QFileInfo::exists(dir + QStringLiteral("/org.gnome.system.proxy.gschema.xml")))
-            return true;
-    return false;
 }
 
 bool backendKeepsChanges() {
@@ -77,7 +41,7 @@ bool backendKeepsChanges() {
 } // namespace
 
 bool GnomeSystemProxy::reachable() {
-    return !QStandardPaths::findExecutable(kTool).isEmpty() && schemaInstalled() && backendKeepsChanges();
+    return gsettings::schemaInstalled(kSchema) && backendKeepsChanges();
 }
 
 QList<GnomeSystemProxy::Setting> GnomeSystemProxy::settings() const {
@@ -94,11 +58,14 @@ QList<GnomeSystemProxy::Setting> GnomeSystemProxy::settings() const {
 }
 
 QCoro::Task<Json> GnomeSystemProxy::prepare() {
+    const QList<Setting> ours = settings();
+    QList<gsettings::Key> keys;
+    for (const Setting& setting : ours)
+        keys << gsettings::Key{setting.schema, setting.key};
+    const QStringList values = co_await gsettings::read(keys);
     Json previous = Json::array();
-    for (const Setting& setting : settings()) {
-        const QString value = co_await readSetting(setting.schema, setting.key);
-        previous.push_back(Json::array({toStd(setting.schema), toStd(setting.key), toStd(value)}));
-    }
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        previous.push_back(Json::array({toStd(ours[i].schema), toStd(ours[i].key), toStd(values.value(i))}));
     Json record = Json::object();
     record["facility"] = toStd(facility());
     record["previous"] = previous;
@@ -107,17 +74,24 @@ QCoro::Task<Json> GnomeSystemProxy::prepare() {
 }
 
 QCoro::Task<bool> GnomeSystemProxy::point(Json /*record*/) {
-    bool pointed = true;
+    QList<gsettings::Entry> entries;
     for (const Setting& setting : settings())
-        pointed = co_await writeSetting(setting.schema, setting.key, setting.ours) && pointed;
-    co_return pointed;
+        entries << gsettings::Entry{setting.schema, setting.key, setting.ours};
+    co_return co_await gsettings::write(entries);
 }
 
 QCoro::Task<bool> GnomeSystemProxy::stillOurs() {
-    const QList<Setting> ours = settings();
-    for (const Setting& setting : ours)
-        if (setting.key != QLatin1String("port") &&
-            co_await readSetting(setting.schema, setting.key) != setting.ours)
+    QList<Setting> ours;
+    QList<gsettings::Key> keys;
+    for (const Setting& setting : settings()) {
+        if (setting.key == QLatin1String("port"))
+            continue;
+        ours << setting;
+        keys << gsettings::Key{setting.schema, setting.key};
+    }
+    const QStringList values = co_await gsettings::read(keys);
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        if (values.value(i) != ours[i].ours)
             co_return false;
     co_return true;
 }
@@ -132,10 +106,12 @@ QCoro::Task<bool> GnomeSystemProxy::undo(Json record) {
     if (!record.is_object() || previous == record.end() || !previous->is_array()) {
         // Nothing kept (the record is gone): the proxy leads to us, so it is turned off.
         qCInfo(lcCore) << "Clearing the GNOME system proxy";
-        co_return co_await writeSetting(kSchema, QStringLiteral("mode"), quoted(QStringLiteral("none")));
+        const QList<gsettings::Entry> off = {
+            {kSchema, QStringLiteral("mode"), quoted(QStringLiteral("none"))}};
+        co_return co_await gsettings::write(off);
     }
     qCInfo(lcCore).noquote() << "Putting back the GNOME system proxy: " + toQ(previous->dump());
-    bool restored = true;
+    QList<gsettings::Entry> entries;
     for (auto it = previous->rbegin(); it != previous->rend(); ++it) {
         if (!it->is_array() || it->size() != 3 || !(*it)[0].is_string() || !(*it)[1].is_string() ||
             !(*it)[2].is_string())
@@ -143,9 +119,8 @@ QCoro::Task<bool> GnomeSystemProxy::undo(Json record) {
         const QString schema = toQ((*it)[0].get<std::string>());
         if (schema != kSchema && !schema.startsWith(kSchema + u'.'))
             continue; // a damaged record never writes elsewhere
-        restored = co_await writeSetting(schema, toQ((*it)[1].get<std::string>()),
-                                         toQ((*it)[2].get<std::string>())) &&
-                   restored;
+        entries << gsettings::Entry{schema, toQ((*it)[1].get<std::string>()),
+                                    toQ((*it)[2].get<std::string>())};
     }
-    co_return restored;
+    co_return co_await gsettings::write(entries);
 }

@@ -6,8 +6,8 @@
 
 // The GNOME proxy settings (org.gnome.system.proxy), which GNOME and most GTK and Chromium
 // based programs read on any desktop: mode "manual" with the HTTP, HTTPS and SOCKS host and
-// port of the core. Written through the gsettings tool: each call reads the settings afresh,
-// in whatever backend the environment names (dconf on a desktop, a key file in tests).
+// port of the core. Read and written through GSettings in this process, in whatever backend
+// the environment names (dconf on a desktop, a key file in tests).
 // The record keeps every value as it was: {"facility":"gnome","previous":[[schema,key,value],…]}.
 class GnomeSystemProxy : public SystemProxy {
 public:
@@ -19,8 +19,8 @@ public:
     QCoro::Task<bool> point(Json record) override;
     QCoro::Task<bool> undo(Json record) override;
 
-    // Whether the settings can be changed here for good: the schema is installed, the tool
-    // exists, and the backend keeps what is written (dconf needs a session bus; without one,
+    // Whether the settings can be changed here for good: the schema is installed and the
+    // backend keeps what is written (dconf needs a session bus; without one,
     // or without dconf, changes would vanish).
     static bool reachable();
 

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroSignal>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <optional>
 
@@ -99,6 +100,10 @@ QCoro::Task<Failure> ConnectionController::connect() {
         co_return Failure::None; // already connected
     OperationScope operation(this);
 
+    // The configuration is asked for while the profile is refreshed: a start needs both fresh,
+    // and neither answer changes the other question.
+    m_runner->fetchConfigurationAhead();
+    const auto dropConfigurationAhead = qScopeGuard([this] { m_runner->dropConfigurationAhead(); });
     const UserInfo profile = co_await m_session.getUserInfo(true);
     if (profile.is_vip == 0)
         co_return Failure::NotMember;

@@ -27,6 +27,11 @@ public:
     Q_ENUM(StartResult)
 
     virtual QCoro::Task<> init() = 0;
+    // A connect asks for the next start's configuration while it still checks the profile (a
+    // start needs both fresh); the start then takes that answer instead of asking again. A
+    // connect that ends without a start drops it.
+    virtual void fetchConfigurationAhead() {}
+    virtual void dropConfigurationAhead() {}
     virtual QCoro::Task<StartResult> start() = 0;
     // Ends our core and clears the system proxy; true when the proxy is clear.
     virtual QCoro::Task<bool> stop() = 0;

@@ -221,13 +221,28 @@ std::unique_ptr<SystemProxy> SingBoxRunner::proxyFor(const Json& record) const {
 
 // ---- start -------------------------------------------------------------------------------
 
+void SingBoxRunner::fetchConfigurationAhead() {
+    m_configurationAhead.emplace(Services::find<NodeCatalog>().fetchConfiguration());
+}
+
+void SingBoxRunner::dropConfigurationAhead() {
+    m_configurationAhead.reset(); // a fetch under way ends on its own
+}
+
 QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     // The runner is ready once init (and its clean-up of an earlier session) has finished.
     if (!m_initFinished)
         co_await qCoro(m_initDone.get(), &async::Wakeup::fired);
 
-    // a fresh configuration
-    QString config = co_await Services::find<NodeCatalog>().fetchConfiguration();
+    // a fresh configuration: the one asked for ahead, or a new one
+    QString config;
+    if (m_configurationAhead) {
+        QCoro::Task<QString> ahead = std::move(*m_configurationAhead);
+        m_configurationAhead.reset();
+        config = co_await std::move(ahead);
+    } else {
+        config = co_await Services::find<NodeCatalog>().fetchConfiguration();
+    }
     if (config.isEmpty()) {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("当前没有节点"));
         co_return StartResult::NoConfiguration;
@@ -299,7 +314,7 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     m_starting = core;
     const QPointer<QProcess> started(core); // the exit handler may delete it meanwhile
     core->start(QIODevice::ReadOnly);
-    // Which network service the proxy will lead from is read while the core starts.
+    // What the proxy will change is read, and kept for a crash's repair, while the core starts.
     QCoro::Task<ProxyPlan> proxyPlan = planSystemProxy();
 
     // The proxy is pointed at the core only once it serves: a core that dies on its
@@ -308,6 +323,9 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     const bool ready = co_await waitUntilControlAnswers(core);
     m_starting = nullptr;
     if (!ready) {
+        // nothing was pointed: nothing to repair
+        if ((co_await std::move(proxyPlan)).record)
+            co_await Preferences::remove(kPointedServiceKey);
         if (started && started->error() == QProcess::FailedToStart) {
             qCCritical(lcCore).noquote() << "Failed to start libcore process: " + started->errorString();
             if (process == started)
@@ -409,7 +427,10 @@ QCoro::Task<SingBoxRunner::ProxyPlan> SingBoxRunner::planSystemProxy() {
         co_return plan;
     try {
         plan.record = co_await m_systemProxy->prepare();
+        // Kept before anything is pointed, so that a crash can be undone at the next start-up.
+        co_await recordPointed(*plan.record);
     } catch (const std::exception& e) {
+        plan.record.reset();
         plan.failure = QString::fromUtf8(e.what());
     }
     co_return plan;
@@ -427,9 +448,6 @@ QCoro::Task<bool> SingBoxRunner::pointSystemProxy(ProxyPlan plan) {
     QString failure = plan.failure;
     if (plan.record) {
         try {
-            // Remember what we point at the core and what was there, so that a crash can be
-            // undone at the next start-up.
-            co_await recordPointed(*plan.record);
             if (co_await m_systemProxy->point(*plan.record))
                 co_return true;
         } catch (const std::exception& e) {

@@ -41,6 +41,8 @@ public:
     QPointer<QProcess> process;
 
     QCoro::Task<> init() override;
+    void fetchConfigurationAhead() override;
+    void dropConfigurationAhead() override;
     QCoro::Task<StartResult> start() override;
     QCoro::Task<bool> stop() override;
     QCoro::Task<bool> setSystemProxy() override;
@@ -58,8 +60,9 @@ public:
     static void setApplicationDirForTests(const QString& dir);
 
 private:
-    // What pointing the desktop's proxy will change, read (reading changes nothing); nothing
-    // when the desktop has no proxy setting, a failure text when it cannot be read.
+    // What pointing the desktop's proxy will change, read and recorded (the proxy itself is not
+    // touched yet); nothing when the desktop has no proxy setting, a failure text when it
+    // cannot be read.
     struct ProxyPlan {
         std::optional<Json> record;
         QString failure;
@@ -84,4 +87,6 @@ private:
     // The core that start() is still waiting for; its early exit is a failed start, not a crash.
     QPointer<QProcess> m_starting;
     std::unique_ptr<SystemProxy> m_systemProxy;
+    // The configuration fetch a connect started ahead of the start, under way or done.
+    std::optional<QCoro::Task<QString>> m_configurationAhead;
 };

@@ -406,7 +406,8 @@ private slots:
         qunsetenv("GSETTINGS_BACKEND");
     }
 
-    // A core that dies on its configuration fails the start before the proxy is touched.
+    // A core that dies on its configuration fails the start before the proxy is touched, and
+    // leaves no record for the next start-up to repair.
     void coreDyingDuringStartFailsTheStart() {
         CoreWorld world;
         world.control.respond(
@@ -422,6 +423,7 @@ private slots:
         spin(200);
         QCOMPARE(exits.size(), 0); // the start reported it
         QVERIFY(proxyChanges(world.dir()).isEmpty());
+        QCOMPARE(pointedRecord(), QString());
     }
 
     // An older core that exits late (non-zero) after a reconnect leaves the new one alone.
