@@ -64,8 +64,9 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION net)
 # The QML modules the window loads at run time (no library links them).
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qtquick-shapes, qml6-module-qtqml, qml6-module-qtquick-dialogs, fonts-noto-color-emoji")
-# The desktop proxy: GNOME settings through gsettings, KDE settings through kwriteconfig5.
-set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "gsettings-desktop-schemas, libglib2.0-bin")
+# The desktop proxy: GNOME settings through GSettings (kept by dconf), KDE settings through
+# kwriteconfig5.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "gsettings-desktop-schemas, dconf-gsettings-backend")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SUGGESTS "libkf5config-bin")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION
     "desktop VPN client\nOrvane signs the device in to its provider's backend, fetches the provider's\nproxy configuration, runs the sing-box core beside it and points the desktop's\nsystem proxy (GNOME or KDE settings) at it.")
