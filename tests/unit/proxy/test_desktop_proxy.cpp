@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(desktop.read(modeKey), offMode);
     }
 
+    // A damaged GNOME record from an earlier session (keys the schema lacks, values of the wrong
+    // type or out of range, other schemas) never ends the program: what is sound in it is put
+    // back, the rest is skipped.
+    void damagedGnomeRecordPutsBackWhatIsSound() {
+        CleanProfile profile;
+        becomeDesktop("gnome");
+        const Desktop desktop{"gnome"};
+        for (const auto& [key, value] : desktop.ours())
+            desktop.write(key, value); // still leads to the core
+        const QString record = R"({"facility":"gnome","previous":[
+            ["org.gnome.system.proxy.http","host","'proxy.corp'"],
+            ["org.gnome.system.proxy.http","no-such-key","'x'"],
+            ["org.gnome.system.proxy.http","port","'not a number'"],
+            ["org.gnome.system.proxy.https","port","99999999999"],
+            ["org.gnome.system.proxy.nonexistent","host","'x'"],
+            ["org.gnome.desktop.interface","gtk-theme","'Evil'"],
+            ["org.gnome.system.proxy","mode","'bogus'"],
+            ["org.gnome.system.proxy","mode","'manual'"]]})";
+        QCoro::waitFor(Preferences::setData(SingBoxRunner::kPointedServiceKey, record));
+        readyRunner(); // the next start repairs it
+        QCOMPARE(desktop.read("org.gnome.system.proxy.http host"), "'proxy.corp'");
+        QCOMPARE(desktop.read("org.gnome.system.proxy.http port"), "17890");
+        QCOMPARE(desktop.read("org.gnome.system.proxy mode"), "'manual'");
+    }
+
     // Running KDE programs are told to read the proxy again, at the change and at its undoing.
     void kdeProgramsAreToldToReread() {
         CleanProfile profile;
