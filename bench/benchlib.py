@@ -17,7 +17,8 @@ def client_env(base, platform, profile, desktop_proxy="macos"):
     """A client environment in `profile` against the backend at `base`.
 
     desktop_proxy "macos": the stand-ins for the macOS tools take the proxy settings;
-    "gnome": the real GNOME proxy settings, kept in a key file inside the profile."""
+    "gnome": the real GNOME proxy settings, kept in a key file inside the profile;
+    "kde": the real KDE proxy settings (kioslaverc inside the profile, KDE's config tools)."""
     env = dict(os.environ)
     for d in ("config", "data", "run"):
         os.makedirs(os.path.join(profile, d), exist_ok=True)
@@ -42,6 +43,10 @@ def client_env(base, platform, profile, desktop_proxy="macos"):
     else:
         env["GSETTINGS_BACKEND"] = "keyfile"
         env.pop("ORVANE_FAKE_MACOS_DIR", None)
+        if desktop_proxy == "kde":
+            env["XDG_CURRENT_DESKTOP"] = "KDE"
+        else:
+            env.pop("XDG_CURRENT_DESKTOP", None)
     if platform == "offscreen":
         # Headless: with a display at hand the offscreen platform would also probe it for GLX.
         env.pop("DISPLAY", None)

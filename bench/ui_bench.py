@@ -6,8 +6,9 @@
             waits by design); memory after every page was opened and closed once, and a second's
             rest;
   press:    "connect" pressed to the client reporting "Started", against bare `libcore run` to
-            its control interface answering; once with the stand-ins for the macOS tools (three
-            networksetup runs), once with the GNOME proxy settings (GSettings in a key file);
+            its control interface answering; with the stand-ins for the macOS tools (three
+            networksetup runs), with the GNOME proxy settings (GSettings in a key file) and
+            with the KDE ones (KDE's config tools);
   idle CPU: window shown and disconnected, shown and connected (the ripple runs), hidden.
 
 The client reports its own moments (ORVANE_REPORT_FIRST_FRAME): nothing polls its UI thread.
@@ -188,7 +189,7 @@ def main():
         for platform in platforms:
             headline(base, tmp, platform)
         print("== press and idle ==")
-        for desktop_proxy in ("macos", "gnome"):
+        for desktop_proxy in ("macos", "gnome", "kde"):
             press(base, tmp, desktop_proxy)
         idle(base, tmp, platforms[-1])
     finally:

@@ -7,11 +7,14 @@
 #include <QDBusMessage>
 #include <QStandardPaths>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 const QString kFile = QStringLiteral("kioslaverc");
 const QString kGroup = QStringLiteral("Proxy Settings");
+// The entry that turns the proxies on (1) or off (0).
+const QString kTypeKey = QStringLiteral("ProxyType");
 // What kreadconfig prints for an entry that is not there (no real entry looks like this).
 const QString kAbsent = QStringLiteral("<orvane: no such entry>");
 
@@ -44,7 +47,7 @@ QList<QPair<QString, QString>> KdeSystemProxy::entries() const {
     return {{QStringLiteral("httpProxy"), QStringLiteral("http://") + target},
             {QStringLiteral("httpsProxy"), QStringLiteral("http://") + target},
             {QStringLiteral("socksProxy"), QStringLiteral("socks://") + target},
-            {QStringLiteral("ProxyType"), QStringLiteral("1")}};
+            {kTypeKey, QStringLiteral("1")}};
 }
 
 QCoro::Task<std::optional<QString>> KdeSystemProxy::read(QString key) {
@@ -59,6 +62,16 @@ QCoro::Task<std::optional<QString>> KdeSystemProxy::read(QString key) {
     if (value == kAbsent)
         co_return std::nullopt;
     co_return value;
+}
+
+QCoro::Task<QList<std::optional<QString>>> KdeSystemProxy::readOurEntries() {
+    std::vector<QCoro::Task<std::optional<QString>>> reads; // each started as it is made
+    for (const auto& [key, ours] : entries())
+        reads.push_back(read(key));
+    QList<std::optional<QString>> values;
+    for (QCoro::Task<std::optional<QString>>& reading : reads)
+        values << co_await std::move(reading);
+    co_return values;
 }
 
 QCoro::Task<bool> KdeSystemProxy::write(QString key, std::optional<QString> value) {
@@ -92,11 +105,11 @@ void KdeSystemProxy::tellProgramsToReread() {
 }
 
 QCoro::Task<Json> KdeSystemProxy::prepare() {
+    const QList<QPair<QString, QString>> ours = entries();
+    const QList<std::optional<QString>> values = co_await readOurEntries();
     Json previous = Json::object();
-    for (const auto& [key, ours] : entries()) {
-        const std::optional<QString> value = co_await read(key);
-        previous[toStd(key)] = value ? Json(toStd(*value)) : Json(nullptr);
-    }
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        previous[toStd(ours[i].first)] = values[i] ? Json(toStd(*values[i])) : Json(nullptr);
     Json record = Json::object();
     record["facility"] = toStd(facility());
     record["previous"] = previous;
@@ -105,6 +118,8 @@ QCoro::Task<Json> KdeSystemProxy::prepare() {
 }
 
 QCoro::Task<bool> KdeSystemProxy::point(Json /*record*/) {
+    // One write after another: KConfig locks the file for each, and a second writer waits out
+    // a back-off far longer than the write itself.
     bool pointed = true;
     for (const auto& [key, ours] : entries())
         pointed = co_await write(key, ours) && pointed;
@@ -114,8 +129,10 @@ QCoro::Task<bool> KdeSystemProxy::point(Json /*record*/) {
 
 QCoro::Task<bool> KdeSystemProxy::undo(Json record) {
     // Settings the user has changed since are theirs now: they stay.
-    for (const auto& [key, ours] : entries()) {
-        if (co_await read(key) != std::optional<QString>(ours)) {
+    const QList<QPair<QString, QString>> ours = entries();
+    const QList<std::optional<QString>> now = co_await readOurEntries();
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        if (now[i] != std::optional<QString>(ours[i].second)) {
             qCInfo(lcCore) << "the KDE proxy no longer leads to the core; left as it is";
             co_return true;
         }
@@ -125,7 +142,7 @@ QCoro::Task<bool> KdeSystemProxy::undo(Json record) {
     if (!record.is_object() || previous == record.end() || !previous->is_object()) {
         // Nothing kept (the record is gone): the proxy leads to us, so it is turned off.
         qCInfo(lcCore) << "Clearing the KDE system proxy";
-        restored = co_await write(QStringLiteral("ProxyType"), QStringLiteral("0"));
+        restored = co_await write(kTypeKey, QStringLiteral("0"));
     } else {
         qCInfo(lcCore).noquote() << "Putting back the KDE system proxy: " + toQ(previous->dump());
         // Only our own entries, whatever a damaged record holds; the type first.

@@ -27,6 +27,9 @@ public:
 private:
     QList<QPair<QString, QString>> entries() const; // key, our value
     QCoro::Task<std::optional<QString>> read(QString key);
+    // Our entries' values, in the order of entries(), read all at once (reading changes nothing,
+    // so the tool runs side by side instead of one after another).
+    QCoro::Task<QList<std::optional<QString>>> readOurEntries();
     QCoro::Task<bool> write(QString key, std::optional<QString> value);
     static void tellProgramsToReread();
 };
