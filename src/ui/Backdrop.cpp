@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-Backdrop::Backdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+Backdrop::Backdrop(QQuickItem* parent) : PaintedPicture(parent) {}
 
 void Backdrop::setSourceItem(QQuickItem* item) {
     if (item == m_source)
@@ -24,12 +24,12 @@ void Backdrop::setRadius(int radius) {
 }
 
 void Backdrop::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    PaintedPicture::componentComplete();
     requestCapture();
 }
 
 void Backdrop::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    PaintedPicture::itemChange(change, value);
     if ((change == ItemVisibleHasChanged && value.boolValue) || change == ItemSceneChange)
         requestCapture();
 }
@@ -57,7 +57,7 @@ void Backdrop::capture() {
     // `this` as the context: a backdrop gone before the grab is ready hears nothing
     connect(grab.data(), &QQuickItemGrabResult::ready, this, [this, grab] {
         m_still = blurred(grab->image(), m_radius);
-        update();
+        repaint();
     });
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "PaintedPicture.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // A blurred still of another item, taken when the backdrop appears: what a modal dialog shows
 // of the window behind it. A still is enough there (nothing behind a modal changes while it is
 // open) and needs no shader, so it costs nothing after the first frame.
-class Backdrop : public QQuickPaintedItem {
+class Backdrop : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem* sourceItem READ sourceItem WRITE setSourceItem NOTIFY sourceItemChanged)

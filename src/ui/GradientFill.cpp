@@ -3,17 +3,15 @@
 #include <QPainter>
 #include <algorithm>
 
-GradientFill::GradientFill(QQuickItem* parent) : QQuickPaintedItem(parent) {
+GradientFill::GradientFill(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
 void GradientFill::setCircle(bool circle) {
     if (circle == m_circle)
         return;
     m_circle = circle;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -21,7 +19,7 @@ void GradientFill::setRadial(bool radial) {
     if (radial == m_radial)
         return;
     m_radial = radial;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -29,7 +27,7 @@ void GradientFill::setRadius(qreal radius) {
     if (qFuzzyCompare(radius, m_radius))
         return;
     m_radius = radius;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -37,7 +35,7 @@ void GradientFill::setStops(const QVariantList& stops) {
     if (stops == m_stops)
         return;
     m_stops = stops;
-    update();
+    repaint();
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "PaintedPicture.h"
+
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -9,7 +10,7 @@
 // given flat as position, colour, position, colour, … Qt Quick's shapes would do the same, but under the
 // software renderer a shape forces the whole window to be redrawn on every frame; a painted
 // item is redrawn only when it changes.
-class GradientFill : public QQuickPaintedItem {
+class GradientFill : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool circle READ circle WRITE setCircle NOTIFY changed)

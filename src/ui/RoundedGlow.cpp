@@ -4,17 +4,15 @@
 #include <QPainterPath>
 #include <cmath>
 
-RoundedGlow::RoundedGlow(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RoundedGlow::RoundedGlow(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
 void RoundedGlow::setColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -22,7 +20,7 @@ void RoundedGlow::setRadius(qreal radius) {
     if (qFuzzyCompare(radius, m_radius))
         return;
     m_radius = radius;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -30,7 +28,7 @@ void RoundedGlow::setReach(qreal reach) {
     if (qFuzzyCompare(reach, m_reach))
         return;
     m_reach = reach;
-    update();
+    repaint();
     emit changed();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "PaintedPicture.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // A soft glow around a rounded rectangle: the rectangle sits `reach` pixels inside the item on
 // every side and the glow fades out towards the item's edge. Painted once per size or colour;
 // a pulsing glow changes only the item's opacity, which costs no repaint.
-class RoundedGlow : public QQuickPaintedItem {
+class RoundedGlow : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)

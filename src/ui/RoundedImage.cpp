@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-RoundedImage::RoundedImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RoundedImage::RoundedImage(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
 }
 
@@ -16,7 +16,7 @@ void RoundedImage::setSource(const QUrl& source) {
         source.scheme() == u"qrc" ? QStringLiteral(":") + source.path() : source.toLocalFile();
     m_image = QImage(path);
     emit changed();
-    update();
+    repaint();
 }
 
 void RoundedImage::setRadius(qreal radius) {
@@ -24,7 +24,7 @@ void RoundedImage::setRadius(qreal radius) {
         return;
     m_radius = radius;
     emit changed();
-    update();
+    repaint();
 }
 
 void RoundedImage::paint(QPainter* painter) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "PaintedPicture.h"
+
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // An embedded image fitted into the item with its corners rounded, painted once: the software
 // renderer has no clipping to rounded shapes, and shader effects are not used here.
-class RoundedImage : public QQuickPaintedItem {
+class RoundedImage : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY changed)

@@ -15,7 +15,7 @@ QString resourcePath(const QUrl& url) {
 
 } // namespace
 
-TintedImage::TintedImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
+TintedImage::TintedImage(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
     connect(this, &QQuickItem::widthChanged, this, &TintedImage::invalidate);
     connect(this, &QQuickItem::heightChanged, this, &TintedImage::invalidate);
@@ -47,7 +47,7 @@ void TintedImage::setCircular(bool circular) {
 
 void TintedImage::invalidate() {
     m_cache = QImage();
-    update();
+    repaint();
 }
 
 QImage TintedImage::render(const QString& path, QSize size, const QColor& color, bool circular) {

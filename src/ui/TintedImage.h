@@ -1,15 +1,16 @@
 #pragma once
 
+#include "PaintedPicture.h"
+
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // An embedded image drawn fitted into the item, optionally filled with one colour where it is
 // opaque (`color`) and optionally cut to a circle (`circular`). It does in one painted item
 // what would otherwise take shader effects, so it looks the same under every renderer.
-class TintedImage : public QQuickPaintedItem {
+class TintedImage : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)

@@ -5,17 +5,15 @@
 #include <cmath>
 #include <numbers>
 
-WaveLine::WaveLine(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WaveLine::WaveLine(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
 void WaveLine::setColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -23,7 +21,7 @@ void WaveLine::setWaves(qreal waves) {
     if (qFuzzyCompare(waves, m_waves))
         return;
     m_waves = waves;
-    update();
+    repaint();
     emit changed();
 }
 
@@ -31,7 +29,7 @@ void WaveLine::setLineWidth(qreal width) {
     if (qFuzzyCompare(width, m_lineWidth))
         return;
     m_lineWidth = width;
-    update();
+    repaint();
     emit changed();
 }
 

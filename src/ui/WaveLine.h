@@ -1,12 +1,13 @@
 #pragma once
 
+#include "PaintedPicture.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 // A thin sine line across the item, centred on its height, `waves` whole periods wide. Painted
 // once; a moving wave translates the item (inside a clipping parent) instead of repainting it.
-class WaveLine : public QQuickPaintedItem {
+class WaveLine : public PaintedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)

@@ -27,13 +27,21 @@ namespace gsettings {
 
 namespace {
 
-// Runs `work` on a pool thread: a backend may wait on its service. A plain function handing
-// back a future, not a coroutine: the work (and what it holds) is never a coroutine's argument.
+// One thread of our own for the batches: a backend may wait on its service, and the shared
+// pool's threads are the ones the painter splits large fills across.
+class SettingsThread : public QThreadPool {
+public:
+    SettingsThread() { setMaxThreadCount(1); }
+};
+Q_GLOBAL_STATIC(SettingsThread, settingsThread)
+
+// Runs `work` on the settings thread. A plain function handing back a future, not a coroutine:
+// the work (and what it holds) is never a coroutine's argument.
 template <class Result, class Work> QFuture<Result> offThread(Work work) {
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> done = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    settingsThread()->start([promise, work = std::move(work)]() mutable {
         promise->addResult(work());
         promise->finish();
     });
