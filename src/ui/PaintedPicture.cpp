@@ -60,6 +60,8 @@ QSGNode* PaintedPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         m_shownSize = QSizeF(picture.width() / ratio, picture.height() / ratio);
     }
     node->setRect(QRectF(QPointF(0, 0), m_shownSize));
-    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    // Pixel for pixel, nothing to filter; and a smooth draw at a fractional position would take
+    // the software painter's slow transforming path (connected window: +1 % of a core).
+    node->setFiltering(QSGTexture::Nearest);
     return node;
 }
