@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <cmath>
 
 PaintedPicture::PaintedPicture(QQuickItem* parent) : QQuickItem(parent) {
@@ -60,8 +61,10 @@ QSGNode* PaintedPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         m_shownSize = QSizeF(picture.width() / ratio, picture.height() / ratio);
     }
     node->setRect(QRectF(QPointF(0, 0), m_shownSize));
-    // Pixel for pixel, nothing to filter; and a smooth draw at a fractional position would take
-    // the software painter's slow transforming path (connected window: +1 % of a core).
-    node->setFiltering(QSGTexture::Nearest);
+    // Pixel for pixel there is nothing to filter but a scale. The software renderer draws a
+    // smooth picture at a fractional position through its slow transforming path (the connected
+    // window: +1 % of a core), so there it is drawn unfiltered; a GPU filters for free.
+    const bool software = shownIn->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    node->setFiltering(smooth() && !software ? QSGTexture::Linear : QSGTexture::Nearest);
     return node;
 }
