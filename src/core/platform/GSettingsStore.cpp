@@ -68,7 +68,7 @@ using Error = std::unique_ptr<GError, Unref>;
 
 // A batch runs with a main context of its own: GIO attaches a key file's monitors to the
 // thread's context, and on the UI thread's (which the event loop runs) they could fire while
-// the batch, on its pool thread, takes the backend down.
+// the batch, on the settings thread, takes the backend down.
 class OwnMainContext {
 public:
     OwnMainContext() : m_context(g_main_context_new()) { g_main_context_push_thread_default(m_context); }
