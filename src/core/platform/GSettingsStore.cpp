@@ -109,9 +109,12 @@ Backend openBackend() {
 }
 
 // The settings of each schema a batch touches, opened once in the batch's backend. Keys are
-// checked before use: GSettings ends the process for a key its schema does not have. Writes
-// wait, schema by schema, until apply(): one change per schema reaches the backend (a key
-// file is written once per schema, not once per key), in the order the schemas were first used.
+// checked before use: GSettings ends the process for a key its schema does not have.
+//
+// Writes are held back until apply(), all of them in one place: the first schema opened holds
+// them, and every other one writes through it. apply() then hands the backend every change of
+// the batch at once, which a key file writes once and dconf applies as one change, so no
+// reader ever sees the proxy's mode switched while its hosts are still the old ones.
 class OpenSchemas {
 public:
     OpenSchemas(GSettingsBackend* backend, bool delayWrites)
@@ -134,20 +137,27 @@ public:
         for (const auto& [id, settings] : m_open)
             if (id == schemaId)
                 return settings.get();
-        Settings settings(g_settings_new_full(schema.get(), m_backend, nullptr));
-        if (m_delayWrites)
+        // A delayed GSettings's backend is the one holding its changes back.
+        Settings settings(
+            g_settings_new_full(schema.get(), m_heldBack ? m_heldBack.get() : m_backend, nullptr));
+        if (m_delayWrites && !m_heldBack) {
             g_settings_delay(settings.get());
+            GSettingsBackend* holding = nullptr;
+            g_object_get(settings.get(), "backend", &holding, nullptr);
+            m_heldBack.reset(holding);
+        }
         return m_open.emplace_back(schemaId, std::move(settings)).second.get();
     }
 
     void apply() {
-        for (const auto& [id, settings] : m_open)
-            g_settings_apply(settings.get());
+        if (!m_open.empty() && m_heldBack)
+            g_settings_apply(m_open.front().second.get());
     }
 
 private:
     GSettingsBackend* m_backend;
     bool m_delayWrites;
+    Backend m_heldBack; // where the batch's writes wait, once a first schema is open
     std::vector<std::pair<QString, Settings>> m_open;
 };
 

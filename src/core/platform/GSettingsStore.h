@@ -30,7 +30,7 @@ bool schemaInstalled(const QString& schema);
 // is not installed.
 QCoro::Task<QStringList> read(QList<Key> keys);
 
-// Writes `entries` in order and waits until the backend holds them. An entry that cannot be
+// Writes `entries` as one change and waits until the backend holds them. An entry that cannot be
 // written (unknown key, a value of the wrong type or out of range, a locked key) is logged and
 // skipped; the result is false then.
 QCoro::Task<bool> write(QList<Entry> entries);

@@ -45,8 +45,8 @@ bool GnomeSystemProxy::reachable() {
 }
 
 QList<GnomeSystemProxy::Setting> GnomeSystemProxy::settings() const {
-    // The hosts and ports first and the mode last, so that nobody reads "manual" with the
-    // hosts of before; undone in the opposite order.
+    // The hosts and ports, then the mode. A batch reaches the settings as one change, so
+    // nobody reads "manual" with the hosts of before.
     QList<Setting> list;
     for (const char* kind : {"http", "https", "socks"}) {
         const QString schema = kSchema + u'.' + QLatin1String(kind);

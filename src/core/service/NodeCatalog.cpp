@@ -53,6 +53,17 @@ void NodeCatalog::prefetch() {
 }
 
 QCoro::Task<QString> NodeCatalog::fetchConfiguration() {
+    const Download download = co_await downloadConfiguration();
+    co_await cacheConfiguration(download);
+    co_return download.text;
+}
+
+QCoro::Task<> NodeCatalog::cacheConfiguration(Download download) {
+    if (!download.text.isEmpty())
+        co_await StoredChoices::setCurrentConfig(download.fromChina, download.text);
+}
+
+QCoro::Task<NodeCatalog::Download> NodeCatalog::downloadConfiguration() {
     // the country decision
     const bool isFromCN = co_await GeoDetector::isFromChina();
 
@@ -65,16 +76,12 @@ QCoro::Task<QString> NodeCatalog::fetchConfiguration() {
 
     // refused
     if (!response.ok())
-        co_return QString();
+        co_return Download{QString(), isFromCN};
 
     // decrypt, re-encode compactly, move the control port
     const QString encrypted = requiredText(response.data, "encrypted");
     const QString iv = requiredText(response.data, "iv");
-    const QString config = prepareConfig(ConfigCipher::decryptAES(encrypted, iv));
-
-    // cache under this country
-    co_await StoredChoices::setCurrentConfig(isFromCN, config);
-    co_return config;
+    co_return Download{prepareConfig(ConfigCipher::decryptAES(encrypted, iv)), isFromCN};
 }
 
 QString NodeCatalog::prepareConfig(const QString& plain) {

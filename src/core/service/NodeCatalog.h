@@ -28,6 +28,15 @@ public:
     // parsing failures are thrown to the caller.
     QCoro::Task<QString> fetchConfiguration();
 
+    // The same in two steps, for a caller that has something more urgent to do before the
+    // cache is written to disk.
+    struct Download {
+        QString text; // "" when the backend refused
+        bool fromChina = false;
+    };
+    QCoro::Task<Download> downloadConfiguration();
+    static QCoro::Task<> cacheConfiguration(Download download);
+
     // The node list from the cached (or a freshly fetched) configuration. Never throws.
     QCoro::Task<QList<ProxyNode>> nodes(int retryCount = 0);
 

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
@@ -222,7 +223,7 @@ std::unique_ptr<SystemProxy> SingBoxRunner::proxyFor(const Json& record) const {
 // ---- start -------------------------------------------------------------------------------
 
 void SingBoxRunner::fetchConfigurationAhead() {
-    m_configurationAhead.emplace(Services::find<NodeCatalog>().fetchConfiguration());
+    m_configurationAhead.emplace(Services::find<NodeCatalog>().downloadConfiguration());
 }
 
 void SingBoxRunner::dropConfigurationAhead() {
@@ -234,15 +235,18 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     if (!m_initFinished)
         co_await qCoro(m_initDone.get(), &async::Wakeup::fired);
 
-    // a fresh configuration: the one asked for ahead, or a new one
-    QString config;
+    // a fresh configuration: the one asked for ahead, or a new one. It is cached for the node
+    // list once the core is on its way: the write waits for the disk, the launch need not.
+    NodeCatalog::Download download;
     if (m_configurationAhead) {
-        QCoro::Task<QString> ahead = std::move(*m_configurationAhead);
+        QCoro::Task<NodeCatalog::Download> ahead = std::move(*m_configurationAhead);
         m_configurationAhead.reset();
-        config = co_await std::move(ahead);
+        download = co_await std::move(ahead);
     } else {
-        config = co_await Services::find<NodeCatalog>().fetchConfiguration();
+        download = co_await Services::find<NodeCatalog>().downloadConfiguration();
     }
+    auto cacheBeforeLeaving = qScopeGuard([download] { NodeCatalog::cacheConfiguration(download); });
+    QString config = download.text;
     if (config.isEmpty()) {
         LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error, QStringLiteral("当前没有节点"));
         co_return StartResult::NoConfiguration;
@@ -316,6 +320,8 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     core->start(QIODevice::ReadOnly);
     // What the proxy will change is read, and kept for a crash's repair, while the core starts.
     QCoro::Task<ProxyPlan> proxyPlan = planSystemProxy();
+    cacheBeforeLeaving.dismiss();
+    NodeCatalog::cacheConfiguration(download); // not awaited: it is done when it returns
 
     // The proxy is pointed at the core only once it serves: a core that dies on its
     // configuration must not leave the proxy pointing at a dead port. Waiting for the control

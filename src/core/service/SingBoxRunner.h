@@ -2,6 +2,7 @@
 
 #include "platform/SystemProxy.h"
 #include "service/CoreRunner.h"
+#include "service/NodeCatalog.h"
 #include "storage/StoredChoices.h"
 #include "utils/Json.h"
 
@@ -88,5 +89,5 @@ private:
     QPointer<QProcess> m_starting;
     std::unique_ptr<SystemProxy> m_systemProxy;
     // The configuration fetch a connect started ahead of the start, under way or done.
-    std::optional<QCoro::Task<QString>> m_configurationAhead;
+    std::optional<QCoro::Task<NodeCatalog::Download>> m_configurationAhead;
 };

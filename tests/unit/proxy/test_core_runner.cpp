@@ -353,6 +353,7 @@ private slots:
         QVERIFY(runner.process);
         const qint64 pid = runner.process->processId();
         QVERIFY(Preferences::getData<QString>(PrefKeys::coreProcess, {}).contains(QString::number(pid)));
+        QVERIFY(!StoredChoices::getCurrentConfig(false).isEmpty()); // the node list's cache
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFileInfo(runner.workingDir).permissions() & others,
@@ -470,6 +471,7 @@ private slots:
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(1).toString(), toast);
         QCOMPARE(QFile::exists(runner->workingDir + "/config.json"), withConfiguration);
+        QCOMPARE(!StoredChoices::getCurrentConfig(false).isEmpty(), withConfiguration); // cached all the same
         QVERIFY(proxyChanges(world.dir()).isEmpty());
     }
 
