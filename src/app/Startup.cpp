@@ -49,6 +49,21 @@ void setWindow(QQuickWindow* window) {
     window->requestActivate();
 }
 
+SlicedIncubation::SlicedIncubation() {
+    m_nextSlice.setSingleShot(true);
+    m_nextSlice.setInterval(0);
+    QObject::connect(&m_nextSlice, &QTimer::timeout, [this] {
+        incubateFor(kSliceMs);
+        if (incubatingObjectCount() > 0)
+            m_nextSlice.start();
+    });
+}
+
+void SlicedIncubation::incubatingObjectCountChanged(int count) {
+    if (count > 0 && !m_nextSlice.isActive())
+        m_nextSlice.start();
+}
+
 namespace {
 
 // Resumes after the window's next frame, or after `atMost` when none comes, on an event-loop
@@ -87,6 +102,7 @@ QCoro::Task<> startApplication(Application& app) {
     // The window comes first, in its background colour, while the services start.
     registerTheme();
     app.engine = std::make_unique<QQmlApplicationEngine>();
+    app.engine->setIncubationController(&app.incubation);
     app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
     if (app.engine->rootObjects().isEmpty()) {

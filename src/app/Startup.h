@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 
@@ -16,8 +18,25 @@ class QQuickWindow;
 // mouse pointer, out of full screen, maximised or minimised state; then shows and focuses it.
 void setWindow(QQuickWindow* window);
 
+// Builds what QML creates asynchronously (the application root, pages opened the first time)
+// in slices of about a frame, with a turn of the event loop between slices, so that network
+// replies, timers and frames are served meanwhile. Qt's own controller also pauses for a third
+// of a frame after every slice, which left the window idle for a third of the root's build.
+class SlicedIncubation : public QQmlIncubationController {
+public:
+    SlicedIncubation();
+
+protected:
+    void incubatingObjectCountChanged(int count) override;
+
+private:
+    static constexpr int kSliceMs = 10;
+    QTimer m_nextSlice;
+};
+
 // Everything the application object owns after start-up.
 struct Application {
+    SlicedIncubation incubation;
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<AppTray> tray;
     std::unique_ptr<ControlServer> control;

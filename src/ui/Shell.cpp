@@ -123,12 +123,14 @@ bool Shell::pressFocusedButton(QKeyEvent* key) {
 void Shell::buildRoot() {
     if (std::exchange(m_rootWanted, true))
         return;
+    m_rootBuilding.start();
     emit rootWantedChanged();
 }
 
 void Shell::markRootBuilt() {
     if (std::exchange(m_rootBuilt, true))
         return;
+    qCInfo(lcUi) << "application root built in" << m_rootBuilding.elapsed() << "ms";
     emit rootBuiltChanged();
     // What building it needed only for a moment goes back while the window waits.
     releaseMemory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -93,6 +94,7 @@ private:
     QPointer<QQuickWindow> m_window;
     bool m_animationsRunning = false;
     bool m_rootWanted = false;
+    QElapsedTimer m_rootBuilding;
     bool m_rootBuilt = false;
     bool m_rootReady = false;
     QTimer* m_releaseMemory = nullptr;
