@@ -198,9 +198,9 @@ Item {
                         anchors.rightMargin: 20
                         anchors.bottomMargin: 20
                         // decoded at the size shown: nothing to rescale when the shimmer redraws
-                        // (and asked for only once that size is known, or it is decoded whole)
-                        source: width > 0 ? "qrc:/assets/images/home/home_btn.png" : ""
+                        // (and asked for only once that size is set, or it is decoded whole first)
                         sourceSize.width: width * Screen.devicePixelRatio
+                        source: sourceSize.width > 0 ? "qrc:/assets/images/home/home_btn.png" : ""
                         fillMode: Image.PreserveAspectFit
                         smooth: true
                     }
