@@ -18,10 +18,10 @@ class QQuickWindow;
 // mouse pointer, out of full screen, maximised or minimised state; then shows and focuses it.
 void setWindow(QQuickWindow* window);
 
-// Builds what QML creates asynchronously (the application root, pages opened the first time)
-// in slices of about a frame, with a turn of the event loop between slices, so that network
-// replies, timers and frames are served meanwhile. Qt's own controller also pauses for a third
-// of a frame after every slice, which left the window idle for a third of the root's build.
+// Builds what QML creates asynchronously (the application root) in slices of about a frame,
+// with a turn of the event loop between slices, so that network replies, timers and frames are
+// served meanwhile. Qt's own controller also pauses for a third of a frame after every slice,
+// which left the window idle for a third of the root's build.
 class SlicedIncubation : public QQmlIncubationController {
 public:
     SlicedIncubation();
