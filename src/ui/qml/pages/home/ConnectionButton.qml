@@ -197,10 +197,16 @@ Item {
                         anchors.leftMargin: 20
                         anchors.rightMargin: 20
                         anchors.bottomMargin: 20
-                        // decoded at the size shown: nothing to rescale when the shimmer redraws
-                        // (and asked for only once that size is set, or it is decoded whole first)
+                        // decoded at the size shown: nothing to rescale when the shimmer redraws.
+                        // Asked for once that size is set: asked for with the width, it could
+                        // come first and be decoded whole before the size followed.
                         sourceSize.width: width * Screen.devicePixelRatio
-                        source: sourceSize.width > 0 ? "qrc:/assets/images/home/home_btn.png" : ""
+                        function askOnceSized() {
+                            if (sourceSize.width > 0 && String(source) === "")
+                                source = "qrc:/assets/images/home/home_btn.png"
+                        }
+                        onSourceSizeChanged: askOnceSized()
+                        Component.onCompleted: askOnceSized()
                         fillMode: Image.PreserveAspectFit
                         smooth: true
                     }

@@ -104,8 +104,8 @@ Item {
         height: width * 1000 / 780
         sourceSize.width: width * Screen.devicePixelRatio
         asynchronous: true
-        // asked for once its size is set, or it is first decoded whole
-        source: sourceSize.width > 0 ? "qrc:/assets/images/home/home_bg.png" : ""
+        // asked for once its size is known, or it is first decoded whole
+        source: width > 0 ? "qrc:/assets/images/home/home_bg.png" : ""
         smooth: true
     }
 }
