@@ -17,15 +17,13 @@ QString resourcePath(const QUrl& url) {
 
 TintedImage::TintedImage(QQuickItem* parent) : PaintedPicture(parent) {
     setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, &TintedImage::invalidate);
-    connect(this, &QQuickItem::heightChanged, this, &TintedImage::invalidate);
 }
 
 void TintedImage::setSource(const QUrl& source) {
     if (source == m_source)
         return;
     m_source = source;
-    invalidate();
+    repaint();
     emit sourceChanged();
 }
 
@@ -33,7 +31,7 @@ void TintedImage::setColor(const QColor& color) {
     if (color == m_color)
         return;
     m_color = color;
-    invalidate();
+    repaint();
     emit colorChanged();
 }
 
@@ -41,13 +39,8 @@ void TintedImage::setCircular(bool circular) {
     if (circular == m_circular)
         return;
     m_circular = circular;
-    invalidate();
-    emit circularChanged();
-}
-
-void TintedImage::invalidate() {
-    m_cache = QImage();
     repaint();
+    emit circularChanged();
 }
 
 QImage TintedImage::render(const QString& path, QSize size, const QColor& color, bool circular) {
@@ -75,14 +68,13 @@ QImage TintedImage::render(const QString& path, QSize size, const QColor& color,
 }
 
 void TintedImage::paint(QPainter* painter) {
+    // Called only when the picture must change (source, colour, shape, size or pixel ratio):
+    // processed afresh each time, nothing kept beside the picture shown.
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (size() * ratio).toSize();
-    if (m_cache.isNull()) {
-        m_cache = render(resourcePath(m_source), pixels, m_color, m_circular);
-        m_cache.setDevicePixelRatio(ratio);
-    }
-    if (m_cache.isNull())
+    QImage picture = render(resourcePath(m_source), (size() * ratio).toSize(), m_color, m_circular);
+    if (picture.isNull())
         return;
-    const QSizeF shown = m_cache.deviceIndependentSize();
-    painter->drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), m_cache);
+    picture.setDevicePixelRatio(ratio);
+    const QSizeF shown = picture.deviceIndependentSize();
+    painter->drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), picture);
 }

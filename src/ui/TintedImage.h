@@ -38,10 +38,7 @@ signals:
     void circularChanged();
 
 private:
-    void invalidate();
-
     QUrl m_source;
     QColor m_color;
     bool m_circular = false;
-    QImage m_cache;
 };
