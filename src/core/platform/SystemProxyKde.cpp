@@ -1,10 +1,13 @@
 #include "platform/SystemProxyKde.h"
 
+#include "platform/KdeConfigFile.h"
 #include "platform/ToolProcess.h"
 #include "utils/Log.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <stdexcept>
 #include <vector>
@@ -26,6 +29,17 @@ QString firstTool(const QStringList& names) {
 }
 
 } // namespace
+
+QString KdeSystemProxy::ownFile() {
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (folders.isEmpty())
+        return QString();
+    const QString own = QDir(folders.takeFirst()).filePath(kFile);
+    for (const QString& folder : folders)
+        if (QFileInfo::exists(QDir(folder).filePath(kFile)))
+            return QString(); // defaults or locks of the system's: KConfig's to weigh
+    return own;
+}
 
 QString KdeSystemProxy::writeTool() {
     return firstTool({QStringLiteral("kwriteconfig6"), QStringLiteral("kwriteconfig5")});
@@ -65,6 +79,13 @@ QCoro::Task<std::optional<QString>> KdeSystemProxy::read(QString key) {
 }
 
 QCoro::Task<QList<std::optional<QString>>> KdeSystemProxy::readOurEntries() {
+    if (const QString file = ownFile(); !file.isEmpty()) {
+        QStringList keys;
+        for (const auto& [key, ours] : entries())
+            keys << key;
+        if (std::optional<QList<std::optional<QString>>> values = kdeconfig::read(file, kGroup, keys))
+            co_return *values;
+    }
     std::vector<QCoro::Task<std::optional<QString>>> reads; // each started as it is made
     for (const auto& [key, ours] : entries())
         reads.push_back(read(key));
@@ -87,6 +108,25 @@ QCoro::Task<bool> KdeSystemProxy::write(QString key, std::optional<QString> valu
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<bool> KdeSystemProxy::writeAll(QList<QPair<QString, std::optional<QString>>> values) {
+    if (const QString file = ownFile(); !file.isEmpty()) {
+        QString error;
+        switch (kdeconfig::write(file, kGroup, values, &error)) {
+        case kdeconfig::Outcome::Written: co_return true;
+        case kdeconfig::Outcome::Failed:
+            qCWarning(lcCore).noquote() << "writing the KDE proxy settings failed: " + error;
+            co_return false;
+        case kdeconfig::Outcome::Unsupported: break; // the tools know more
+        }
+    }
+    // One write after another: KConfig locks the file for each, and a second writer waits out
+    // a back-off far longer than the write itself.
+    bool written = true;
+    for (const auto& [key, value] : values)
+        written = co_await write(key, value) && written;
+    co_return written;
 }
 
 void KdeSystemProxy::tellProgramsToReread() {
@@ -118,11 +158,10 @@ QCoro::Task<Json> KdeSystemProxy::prepare() {
 }
 
 QCoro::Task<bool> KdeSystemProxy::point(Json /*record*/) {
-    // One write after another: KConfig locks the file for each, and a second writer waits out
-    // a back-off far longer than the write itself.
-    bool pointed = true;
+    QList<QPair<QString, std::optional<QString>>> values;
     for (const auto& [key, ours] : entries())
-        pointed = co_await write(key, ours) && pointed;
+        values << qMakePair(key, std::optional<QString>(ours)); // the type last
+    const bool pointed = co_await writeAll(values);
     tellProgramsToReread();
     co_return pointed;
 }
@@ -142,19 +181,20 @@ QCoro::Task<bool> KdeSystemProxy::undo(Json record) {
     if (!record.is_object() || previous == record.end() || !previous->is_object()) {
         // Nothing kept (the record is gone): the proxy leads to us, so it is turned off.
         qCInfo(lcCore) << "Clearing the KDE system proxy";
-        restored = co_await write(kTypeKey, QStringLiteral("0"));
+        QList<QPair<QString, std::optional<QString>>> off = {{kTypeKey, QStringLiteral("0")}};
+        restored = co_await writeAll(off);
     } else {
         qCInfo(lcCore).noquote() << "Putting back the KDE system proxy: " + toQ(previous->dump());
         // Only our own entries, whatever a damaged record holds; the type first.
-        QList<QPair<QString, QString>> keys = entries();
-        std::reverse(keys.begin(), keys.end());
-        for (const auto& [key, ours] : keys) {
+        QList<QPair<QString, std::optional<QString>>> values;
+        for (const auto& [key, ours] : entries()) {
             const auto kept = previous->find(toStd(key));
             std::optional<QString> value;
             if (kept != previous->end() && kept->is_string())
                 value = toQ(kept->get<std::string>());
-            restored = co_await write(key, value) && restored;
+            values.prepend(qMakePair(key, value));
         }
+        restored = co_await writeAll(values);
     }
     tellProgramsToReread();
     co_return restored;

@@ -5,8 +5,10 @@
 #include <QString>
 
 // KDE Plasma's proxy settings: kioslaverc [Proxy Settings], ProxyType 1 (manual) with the
-// HTTP, HTTPS and SOCKS entries of the core, written with kwriteconfig6 or kwriteconfig5;
-// running KDE programs are then told over the session bus to read them again.
+// HTTP, HTTPS and SOCKS entries of the core. The user's kioslaverc is read and written in
+// place when it alone holds them (the common case); otherwise, and for anything in it we do
+// not read exactly as KDE does, kreadconfig and kwriteconfig (6 or 5) take over. Running KDE
+// programs are then told over the session bus to read them again.
 // The record keeps each entry as it was, absent ones as null:
 // {"facility":"kde","previous":{"ProxyType":"0","httpProxy":null,…}}.
 class KdeSystemProxy : public SystemProxy {
@@ -31,5 +33,9 @@ private:
     // so the tool runs side by side instead of one after another).
     QCoro::Task<QList<std::optional<QString>>> readOurEntries();
     QCoro::Task<bool> write(QString key, std::optional<QString> value);
+    // The entries in one change of the file where we edit it, else one tool run each in order.
+    QCoro::Task<bool> writeAll(QList<QPair<QString, std::optional<QString>>> values);
+    // The user's kioslaverc when no system-wide one lies beside it; "" otherwise.
+    static QString ownFile();
     static void tellProgramsToReread();
 };

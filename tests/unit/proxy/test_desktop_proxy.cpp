@@ -3,6 +3,7 @@
 // GNOME or KDE at the core, a disconnect puts back exactly what the user had, a session that
 // died while connected is repaired at the next start, and a desktop with neither still connects.
 #include "ProxyFixtures.h"
+#include "platform/KdeConfigFile.h"
 #include "platform/SystemProxy.h"
 #include "service/LoadingOverlay.h"
 #include "service/SingBoxRunner.h"
@@ -96,6 +97,33 @@ std::unique_ptr<SingBoxRunner> readyRunner() {
     QCoro::waitFor(runner->init());
     return runner;
 }
+
+QString kioslaverc() {
+    const QDir folder(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    folder.mkpath(".");
+    return folder.filePath("kioslaverc");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A kioslaverc as a user's may look: other groups, a comment, entries that are not ours.
+const QByteArray kShapedKioslaverc = "# mine\n"
+                                     "[$Version]\n"
+                                     "update_info=kioslave.upd:kioslave-5.x\n"
+                                     "\n"
+                                     "[Cache Settings]\n"
+                                     "httpProxy=not the proxy\n"
+                                     "\n"
+                                     "[Proxy Settings]\n"
+                                     "NoProxyFor=localhost,127.0.0.1\n"
+                                     "ProxyType=1\n"
+                                     "httpProxy=http://proxy.corp 3128\n"
+                                     "\n"
+                                     "[Other]\n"
+                                     "a=b\n";
 
 QString pointedRecord() {
     return Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {});
@@ -224,6 +252,83 @@ private slots:
         QCOMPARE(desktop.read("org.gnome.system.proxy.http host"), "'proxy.corp'");
         QCOMPARE(desktop.read("org.gnome.system.proxy.http port"), "17890");
         QCOMPARE(desktop.read("org.gnome.system.proxy mode"), "'manual'");
+    }
+
+    // The user's kioslaverc is read as KDE reads it (kreadconfig5 is the judge), or left to
+    // KDE's tools where it holds what only KConfig weighs right.
+    void kioslavercReadAsKdeReadsIt_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("none") << QByteArray() << true;
+        QTest::newRow("among other groups") << kShapedKioslaverc << true;
+        QTest::newRow("spaces, escapes, UTF-8")
+            << QByteArray("[Proxy Settings]\n  httpProxy = \\sa\\tb\\\\c\\x41 \nsocksProxy=socks://прокси 1080\\s\n"
+                          "httpsProxy=a\\;b\nProxyType=\n")
+            << true;
+        QTest::newRow("group locked") << QByteArray("[Proxy Settings][$i]\nProxyType=2\n") << false;
+        QTest::newRow("file locked") << QByteArray("[$i]\n[Proxy Settings]\nProxyType=2\n") << false;
+        QTest::newRow("group twice") << QByteArray("[Proxy Settings]\nProxyType=2\n[Proxy Settings]\nProxyType=0\n")
+                                     << false;
+        QTest::newRow("entry twice") << QByteArray("[Proxy Settings]\nProxyType=2\nProxyType=0\n") << false;
+        QTest::newRow("by language") << QByteArray("[Proxy Settings]\nhttpProxy[de]=http://de 1\n") << false;
+        QTest::newRow("to expand") << QByteArray("[Proxy Settings]\nhttpProxy[$e]=$HOME\n") << false;
+        QTest::newRow("escaped key") << QByteArray("[Proxy Settings]\nhttp\\x50roxy=x\n") << false;
+        QTest::newRow("unknown escape") << QByteArray("[Proxy Settings]\nhttpProxy=a\\qb\n") << false;
+        QTest::newRow("broken header") << QByteArray("[Proxy Settings]\n[Other\nProxyType=2\n") << false;
+    }
+
+    void kioslavercReadAsKdeReadsIt() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ours);
+        CleanProfile profile;
+        if (!text.isEmpty())
+            writeFile(kioslaverc(), text);
+        const QStringList keys = {"ProxyType", "httpProxy", "httpsProxy", "socksProxy"};
+        const auto values = kdeconfig::read(kioslaverc(), "Proxy Settings", keys);
+        QCOMPARE(values.has_value(), ours);
+        if (!ours) {
+            QList<QPair<QString, kdeconfig::Value>> entries;
+            for (const QString& key : keys)
+                entries << qMakePair(key, kdeconfig::Value("1"));
+            QString error;
+            QCOMPARE(kdeconfig::write(kioslaverc(), "Proxy Settings", entries, &error),
+                     kdeconfig::Outcome::Unsupported);
+            QCOMPARE(readFile(kioslaverc()), text);
+            return;
+        }
+        const Desktop kde{"kde"};
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(values->at(i).value_or("(absent)"), kde.read(keys[i]));
+    }
+
+    // A connect changes our entries in place and nothing else of the file; the disconnect
+    // leaves it as it was, byte for byte. With a system-wide kioslaverc beside it, KDE's tools
+    // do the same work.
+    void kioslavercKeptLineForLine() {
+        CleanProfile profile;
+        becomeDesktop("kde");
+        const Desktop kde{"kde"};
+        writeFile(kioslaverc(), kShapedKioslaverc);
+        auto runner = readyRunner();
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCOMPARE(kde.current(kde.ours()), kde.ours());
+        const QByteArray pointed = readFile(kioslaverc());
+        QCOMPARE(pointed, QByteArray(kShapedKioslaverc)
+                              .replace("http://proxy.corp 3128\n", "http://127.0.0.1 17890\n"
+                                                                   "httpsProxy=http://127.0.0.1 17890\n"
+                                                                   "socksProxy=socks://127.0.0.1 17890\n"));
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(readFile(kioslaverc()), kShapedKioslaverc);
+
+        QTemporaryDir system;
+        writeFile(system.filePath("kioslaverc"), "[Proxy Settings]\nNoProxyFor=.corp\n");
+        qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
+        const Values before = kde.snapshot();
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCOMPARE(kde.current(kde.ours()), kde.ours());
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(kde.snapshot(), before);
+        qunsetenv("XDG_CONFIG_DIRS");
     }
 
     // Running KDE programs are told to read the proxy again, at the change and at its undoing.
