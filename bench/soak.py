@@ -2,11 +2,12 @@
 """200 connect/disconnect cycles through `orvane ctl` with the real core, by hand (not in CI).
 
 Against the reference backend, on the real GNOME proxy settings (kept in a key file inside a
-throw-away profile). After every cycle: the press said "Started", the release "Stopped", no core
-is left running and the desktop proxy is off again. Reports the client's resident memory after
-cycle 20 and after the last one.
+throw-away profile) or the KDE ones (kioslaverc there, read with KDE's own kreadconfig). After
+every cycle: the press said "Started", the release "Stopped", no core is left running and the
+desktop proxy is off again. Reports the client's resident memory after cycle 20 and after the
+last one.
 
-  python3 bench/soak.py build            # CYCLES=200 by default
+  python3 bench/soak.py build [gnome|kde]   # CYCLES=200 by default
 It takes the core's fixed local ports: run it when no test is running.
 """
 import os, shutil, subprocess, sys, tempfile, time
@@ -16,7 +17,11 @@ from benchlib import children_named, client_env, ctl, resident_kib, start_backen
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 bin_dir = os.path.join(build, "bin")
+desktop = sys.argv[2] if len(sys.argv) > 2 else "gnome"
 cycles = int(os.environ.get("CYCLES", "200"))
+# What the desktop's own tool reads for the proxy when it leads to the core, and when it is off
+# (a fresh KDE profile has no ProxyType at all, and gets none back).
+POINTED, OFF = {"gnome": ("'manual'", ("'none'",)), "kde": ("1", ("", "0"))}[desktop]
 
 
 def orvane_ctl(env, *args):
@@ -26,14 +31,17 @@ def orvane_ctl(env, *args):
 
 
 def proxy_mode(env):
-    return subprocess.run(["gsettings", "get", "org.gnome.system.proxy", "mode"], env=env,
-                          capture_output=True, text=True).stdout.strip()
+    if desktop == "kde":
+        tool = ["kreadconfig5", "--file", "kioslaverc", "--group", "Proxy Settings", "--key", "ProxyType"]
+    else:
+        tool = ["gsettings", "get", "org.gnome.system.proxy", "mode"]
+    return subprocess.run(tool, env=env, capture_output=True, text=True).stdout.strip()
 
 
 def main():
     tmp = tempfile.mkdtemp(prefix="orvane-soak-")
     backend, base = start_backend(bin_dir, os.path.join(tmp, "backend"))
-    env = client_env(base, "offscreen", os.path.join(tmp, "profile"), desktop_proxy="gnome")
+    env = client_env(base, "offscreen", os.path.join(tmp, "profile"), desktop_proxy=desktop)
     client = subprocess.Popen([os.path.join(bin_dir, "orvane")], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, env=env)
     failures, rss, cores_seen = [], {}, 0
@@ -57,7 +65,7 @@ def main():
             if code != 0 or "status: Started" not in out:
                 failures.append("cycle %d connect: exit %d, %s" % (cycle, code, out.strip()))
             cores_seen = max(cores_seen, len(children_named(client.pid, "libcore")))
-            if proxy_mode(env) != "'manual'":
+            if proxy_mode(env) != POINTED:
                 failures.append("cycle %d: connected but the desktop proxy reads %s" % (cycle, proxy_mode(env)))
             code, out = orvane_ctl(env, "disconnect")
             if code != 0 or "status: Stopped" not in out:
@@ -65,7 +73,7 @@ def main():
             left = children_named(client.pid, "libcore")
             if left:
                 failures.append("cycle %d: %d core(s) left running" % (cycle, len(left)))
-            if proxy_mode(env) != "'none'":
+            if proxy_mode(env) not in OFF:
                 failures.append("cycle %d: disconnected but the desktop proxy reads %s" % (cycle, proxy_mode(env)))
             if cycle in (20, cycles) or cycle % 50 == 0:
                 rss[cycle] = resident_kib(client.pid)
