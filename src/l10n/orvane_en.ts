@@ -226,6 +226,10 @@
         <source>Connection failed</source>
         <translation>Connection failed</translation>
     </message>
+    <message id="conn_no_system_proxy">
+        <source>System proxy not available on this desktop; use the terminal proxy</source>
+        <translation>System proxy not available on this desktop; use the terminal proxy</translation>
+    </message>
     <message id="common_switch_success">
         <source>Switch success</source>
         <translation>Switch success</translation>

@@ -226,6 +226,10 @@
         <source>Connection failed</source>
         <translation>Ошибка, повторите</translation>
     </message>
+    <message id="conn_no_system_proxy">
+        <source>System proxy not available on this desktop; use the terminal proxy</source>
+        <translation>Системный прокси здесь недоступен; используйте прокси терминала</translation>
+    </message>
     <message id="common_switch_success">
         <source>Switch success</source>
         <translation>Переключено</translation>

@@ -226,6 +226,10 @@
         <source>Connection failed</source>
         <translation>Kết nối lỗi, thử lại</translation>
     </message>
+    <message id="conn_no_system_proxy">
+        <source>System proxy not available on this desktop; use the terminal proxy</source>
+        <translation>Máy này không hỗ trợ proxy hệ thống; hãy dùng proxy terminal</translation>
+    </message>
     <message id="common_switch_success">
         <source>Switch success</source>
         <translation>Đã chuyển</translation>

@@ -226,6 +226,10 @@
         <source>Connection failed</source>
         <translation>连接失败</translation>
     </message>
+    <message id="conn_no_system_proxy">
+        <source>System proxy not available on this desktop; use the terminal proxy</source>
+        <translation>此桌面不支持系统代理，请使用终端代理</translation>
+    </message>
     <message id="common_switch_success">
         <source>Switch success</source>
         <translation>切换成功</translation>

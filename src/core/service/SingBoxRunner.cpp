@@ -448,7 +448,8 @@ QCoro::Task<bool> SingBoxRunner::pointSystemProxy(ProxyPlan plan) {
         static bool logged = false;
         if (!std::exchange(logged, true))
             qCWarning(lcCore) << "no system proxy setting on this desktop; only the terminal proxy works";
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Info, kNoSystemProxyMessage);
+        //% "System proxy not available on this desktop; use the terminal proxy"
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Info, qtTrId("conn_no_system_proxy"));
         co_return true;
     }
     QString failure = plan.failure;

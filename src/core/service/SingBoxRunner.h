@@ -24,8 +24,6 @@ class SingBoxRunner : public CoreRunner {
 public:
     static inline const QString kExecutableName = QStringLiteral("libcore");
     static inline const QString kConfigFileName = QStringLiteral("config.json");
-    static inline const QString kNoSystemProxyMessage =
-        QStringLiteral("System proxy not available on this desktop; use the terminal proxy");
     // What the system proxy was pointed at and what was there before, and which core we run
     // (while it runs). A core an earlier session left behind is ended at start-up only when it
     // is still this program.

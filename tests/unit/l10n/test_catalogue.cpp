@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qsizetype kEntryCount = 247;
+constexpr qsizetype kEntryCount = 248;
 
 struct Message {
     QString id;
