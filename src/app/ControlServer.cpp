@@ -18,12 +18,15 @@
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <termios.h>
@@ -159,11 +162,23 @@ void ControlServer::setShowWindow(std::function<bool()> showWindow) {
     showWindowHandler() = std::move(showWindow);
 }
 
-QString ControlServer::socketPath() {
+namespace {
+
+QString runtimeDir() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    return dir + QStringLiteral("/orvane-ctl.sock");
+    return dir;
+}
+
+} // namespace
+
+QString ControlServer::socketPath() {
+    return runtimeDir() + QStringLiteral("/orvane-ctl.sock");
+}
+
+QString ControlServer::instanceLockPath() {
+    return runtimeDir() + QStringLiteral("/orvane.lock");
 }
 
 bool ControlServer::listen() {
@@ -434,14 +449,39 @@ int runControlClient(const QStringList& args) {
     return code;
 }
 
-std::optional<int> showRunningInstance() {
+// How long a second launch waits for a client that is still starting to open its socket: start-up
+// can wait on the network (the backend's address) and on the credential store.
+constexpr qint64 kRunningInstanceWaitMs = 30000;
+
+std::optional<int> showRunningInstance(QLockFile& instanceLock) {
+    // A lock whose holder has ended (a crash, SIGKILL) is taken over, however old it is.
+    instanceLock.setStaleLockTime(0);
     const QString path = ControlServer::socketPath();
-    QLocalSocket socket;
-    // A missing socket fails at once, and so does a file left by a crash (nobody listens).
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(1000)) {
-        qCInfo(lcApp) << "no other client answers at" << path << "- starting";
+    if (instanceLock.tryLock(0)) {
+        qCInfo(lcApp) << "no other client holds" << instanceLock.fileName() << "- starting";
         return std::nullopt;
+    }
+    if (instanceLock.error() != QLockFile::LockFailedError) {
+        // No lock to be had here (an unwritable folder): one client per user is then up to the
+        // socket alone, as it is checked again when the socket opens.
+        qCWarning(lcApp) << "no instance lock at" << instanceLock.fileName() << "- starting without it";
+        return std::nullopt;
+    }
+    // Another client runs, or is starting: its socket answers once its start-up is through.
+    QLocalSocket socket;
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(1000))
+            break;
+        socket.abort();
+        if (waited.elapsed() > kRunningInstanceWaitMs) {
+            qCWarning(lcApp) << "another client holds" << instanceLock.fileName() << "but does not answer at"
+                             << path << "- not starting a second one";
+            return 1;
+        }
+        QThread::msleep(100);
     }
     QStringList lines;
     const int code = splitAnswer(exchange(socket, QByteArrayLiteral("show"), 5000), &lines);

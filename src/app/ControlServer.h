@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLocalSocket;
+class QLockFile;
 
 // Terminal control: `orvane ctl …` talks to the running client over a local socket that only
 // the same user can open. Every command runs the same controller path as its button.
@@ -34,6 +35,7 @@ public:
     // client answers on is left alone; only one that nobody answers is removed first.
     bool listen();
     static QString socketPath();
+    static QString instanceLockPath();
 
     // Tests shorten the idle limit.
     void setIdleLimit(std::chrono::milliseconds limit) { m_idleLimit = limit; }
@@ -56,6 +58,8 @@ private:
 // The terminal side: sends the arguments, prints the answer, returns the exit code.
 int runControlClient(const QStringList& args);
 
-// A second launch: when a client already runs for this user, asks it to show its window and
-// returns this launch's exit code; nothing when no client answers (this launch goes on).
-std::optional<int> showRunningInstance();
+// One client per user. Takes `instanceLock` (in the control socket's folder) for this launch and
+// returns nothing: this launch goes on, holding it for as long as it runs. When another client
+// holds it, running or still starting (its socket opens only at the end of start-up), waits for
+// that client to answer, asks it to show its window and returns this launch's exit code.
+std::optional<int> showRunningInstance(QLockFile& instanceLock);

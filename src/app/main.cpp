@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QLockFile>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
@@ -53,8 +54,9 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     Log::install();
     // One client per user: a second launch brings the running one's window forward and goes,
-    // before it has a window of its own.
-    if (const std::optional<int> code = showRunningInstance())
+    // before it has a window of its own, even while the first is still starting.
+    QLockFile instanceLock(ControlServer::instanceLockPath());
+    if (const std::optional<int> code = showRunningInstance(instanceLock))
         return *code;
     quitOnSignals(qapp);
     prepareQuick();

@@ -274,7 +274,15 @@ private slots:
         QCOMPARE(ctl({"status"}).first, 0);
     }
 
+    // A second launch never becomes a second client, even while the first is still starting
+    // (its socket opens only at the end of start-up): it waits for it, then hands over.
+    void secondLaunchShowsTheRunningClient_data() {
+        QTest::addColumn<bool>("whileStarting");
+        QTest::newRow("after start-up") << false;
+        QTest::newRow("while starting") << true;
+    }
     void secondLaunchShowsTheRunningClient() {
+        QFETCH(bool, whileStarting);
         CleanProfile profile;
         profile.useOwnRuntimeDir();
         auto env = QProcessEnvironment::systemEnvironment();
@@ -285,11 +293,13 @@ private slots:
         env.insert("ORVANE_HOST_FILE_URL", "http://127.0.0.1:9/host_bl.txt");
         env.insert("ORVANE_TRACE_URL", "http://127.0.0.1:9/cdn-cgi/trace");
         ClientProcess first(env);
-        QVERIFY2(spinUntil([&] { return first.out.contains("terminal control at"); }, 60000),
-                 first.out.constData());
+        // While starting: it holds the instance lock, its socket opens at least 100 ms later.
+        const char* stage = whileStarting ? "- starting" : "terminal control at";
+        QVERIFY2(spinUntil([&] { return first.out.contains(stage); }, 60000), first.out.constData());
 
         ClientProcess second(env);
         QVERIFY(second.waitFinished());
+        QVERIFY2(first.out.contains("terminal control at"), first.out.constData());
         QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.process.exitCode() == 0, second.out.constData());
         QVERIFY2(second.out.contains("asked it to show its window"), second.out.constData());
