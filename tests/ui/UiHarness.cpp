@@ -61,13 +61,15 @@ QQuickWindow* UiHarness::loadMain() {
         return nullptr;
     m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
     Shell::instance()->setWindow(m_window); // as start-up does
-    Shell::instance()->setRootReady();
+    Shell::instance()->buildRoot();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         qWarning() << "window not exposed";
-    // The root is built a slice at a time, as at start-up.
+    // The root is built a slice at a time and uncovered once built, as at start-up: what waits
+    // for its first frame (the consent check, the home page's work) must find it whole.
     if (!QTest::qWaitFor([] { return Shell::instance()->rootBuilt(); }, 20000))
         qWarning() << "application root not built";
+    Shell::instance()->setRootReady();
     return m_window;
 }
 
