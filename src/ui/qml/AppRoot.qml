@@ -22,41 +22,45 @@ Item {
         }
     }
 
+    // The dialogs and the legal page are made from their files when first wanted: naming their
+    // types here would load them, and everything they use, with the root.
     Loader {
         id: consent
         active: false
-        sourceComponent: ConsentDialog {
-            objectName: "consentDialog"
-            blurSource: stack
-            onOpenDocument: document => app.openLegalDocument(document, true)
-        }
-        onLoaded: (item as ConsentDialog).open()
+        onLoaded: (item as Popup).open()
     }
-    // Once answered, the dialog and its window-sized blur are let go.
+    function askForConsent() {
+        consent.setSource(Qt.resolvedUrl("dialogs/ConsentDialog.qml"),
+                          { objectName: "consentDialog", blurSource: stack })
+        consent.active = true
+    }
     Connections {
         target: consent.item
+        function onOpenDocument(document) { app.openLegalDocument(document, true) }
+        // Once answered, the dialog and its window-sized blur are let go.
         function onClosed() { consent.active = false }
     }
 
     Loader {
         id: update
         active: false
-        sourceComponent: UpdateDialog { objectName: "updateDialog" }
-        onLoaded: (item as UpdateDialog).open()
+        onLoaded: (item as Popup).open()
     }
 
-    Component {
-        id: agreementPage
-        AgreementPage {}
-    }
     // Opens legal document 1, 2 or 3. From a dialog the page is made above the dialog (pages
     // live under the dialogs); otherwise it is a page of the stack, pushed without a transition.
     function openLegalDocument(document, fromDialog) {
-        if (fromDialog)
-            agreementPage.createObject(Overlay.overlay, { document: document, z: 1000,
-                                                          width: app.width, height: app.height })
+        const file = Qt.resolvedUrl("pages/AgreementPage.qml")
+        if (!fromDialog) {
+            stack.push(file, { document: document }, StackView.Immediate)
+            return
+        }
+        const component = Qt.createComponent(file)
+        if (component.status === Component.Ready)
+            component.createObject(Overlay.overlay, { document: document, z: 1000,
+                                                      width: app.width, height: app.height })
         else
-            stack.push(agreementPage, { document: document }, StackView.Immediate)
+            console.warn("cannot make", file, component.errorString())
     }
 
     // A page by its file, over the current one, and back (the start-up benchmark's tour).
@@ -69,9 +73,11 @@ Item {
         target: Shell
         function onUpdatePromptRequested() {
             if (update.item)
-                (update.item as UpdateDialog).open()
-            else
+                (update.item as Popup).open()
+            else {
+                update.setSource(Qt.resolvedUrl("dialogs/UpdateDialog.qml"), { objectName: "updateDialog" })
                 update.active = true
+            }
         }
     }
 
@@ -84,7 +90,7 @@ Item {
                 return
             app.consentChecked = true
             if (Shell.consentNeeded())
-                consent.active = true
+                app.askForConsent()
         }
     }
 }

@@ -17,29 +17,62 @@ Page {
         onUpdatePromptRequested: Shell.showHasNewVersion()
     }
 
+    // What the page opens (the other pages, the node sheet, the notices) is made from its file
+    // when first wanted: naming its type here would load it, and everything it uses in turn (the
+    // whole application), while the home page is being built.
+    function makeFromFile(file, parent, properties) {
+        const component = Qt.createComponent(Qt.resolvedUrl(file))
+        if (component.status !== Component.Ready) {
+            console.warn("cannot make", file, component.errorString())
+            return null
+        }
+        return component.createObject(parent, properties)
+    }
+    function pushPage(file, properties) {
+        if (page.StackView.view)
+            page.StackView.view.push(Qt.resolvedUrl(file), properties)
+    }
+
     // The notices, over everything on the page; each breathes with the page's pulse.
     function openNotice(kind, message, noticeId) {
-        let notice
+        let file = ""
+        let properties = {}
+        let breathes = true // the page's pulse and 8-second cycle
         switch (kind) {
         case HomePageController.Announcement:
-            notice = announcementNotice.createObject(page, { message: message })
+            file = "AnnouncementNotice.qml"
+            properties = { message: message }
             break
         case HomePageController.AccountOffline:
-            notice = accountOfflineNotice.createObject(page, { message: message })
+            file = "AccountOfflineNotice.qml"
+            properties = { message: message }
+            breathes = false // it has an animation of its own
             break
         case HomePageController.MembershipExpired:
-            notice = membershipExpiredNotice.createObject(page)
+            file = "MembershipExpiredNotice.qml"
             break
         case HomePageController.Welcome:
-            notice = welcomeNotice.createObject(page)
+            file = "WelcomeNotice.qml"
             break
         case HomePageController.TrialActivated:
-            notice = trialNotice.createObject(page)
+            file = "TrialNotice.qml"
             break
         case HomePageController.MembershipGranted:
-            notice = membershipGrantedNotice.createObject(page)
+            file = "MembershipGrantedNotice.qml"
             break
         }
+        const notice = page.makeFromFile("../../notices/" + file, page, properties)
+        if (!notice)
+            return
+        if (breathes) {
+            notice.pulse = Qt.binding(() => page.vipPulse)
+            if (kind !== HomePageController.TrialActivated) // the trial notice follows the pulse only
+                notice.cycle = Qt.binding(() => page.vipCycle)
+        }
+        if (kind === HomePageController.MembershipExpired)
+            notice.renewRequested.connect(() => page.openVipPage(true))
+        else if (kind === HomePageController.Welcome)
+            notice.acknowledged.connect(() => home.welcomeSeen())
         notice.closed.connect(() => {
             if (!page || page.goingAway) // the window is going, and takes its notices with it
                 return
@@ -47,38 +80,6 @@ Page {
             notice.destroy()
         })
         notice.open()
-    }
-    Component {
-        id: announcementNotice
-        AnnouncementNotice { pulse: page.vipPulse; cycle: page.vipCycle }
-    }
-    Component {
-        id: membershipExpiredNotice
-        MembershipExpiredNotice {
-            pulse: page.vipPulse
-            cycle: page.vipCycle
-            onRenewRequested: page.openVipPage(true)
-        }
-    }
-    Component {
-        id: welcomeNotice
-        WelcomeNotice {
-            pulse: page.vipPulse
-            cycle: page.vipCycle
-            onAcknowledged: home.welcomeSeen()
-        }
-    }
-    Component {
-        id: trialNotice
-        TrialNotice { pulse: page.vipPulse }
-    }
-    Component {
-        id: membershipGrantedNotice
-        MembershipGrantedNotice { pulse: page.vipPulse; cycle: page.vipCycle }
-    }
-    Component {
-        id: accountOfflineNotice
-        AccountOfflineNotice {}
     }
 
     // The page's work (membership check, speeds, notices) starts when it is first shown: the
@@ -116,22 +117,9 @@ Page {
     }
 
     // The membership page; a connection that needs membership opens it without the back button.
-    function openVipPage(showBack) {
-        if (page.StackView.view)
-            page.StackView.view.push(vipPage, { showBack: showBack })
-    }
-    Component { id: vipPage; VipPage {} }
-
-    function openLoginPage() {
-        if (page.StackView.view)
-            page.StackView.view.push(loginPage)
-    }
-    Component { id: loginPage; LoginPage {} }
-    function openMinePage() {
-        if (page.StackView.view)
-            page.StackView.view.push(minePage)
-    }
-    Component { id: minePage; MinePage {} }
+    function openVipPage(showBack) { page.pushPage("../vip/VipPage.qml", { showBack: showBack }) }
+    function openLoginPage() { page.pushPage("../login/LoginPage.qml", {}) }
+    function openMinePage() { page.pushPage("../mine/MinePage.qml", {}) }
 
     // the wash, the moving decoration and the backdrop drawing. Its cycle and pulse are
     // the ones the notice dialogs breathe with.
@@ -213,7 +201,9 @@ Page {
     }
 
     function openNodeSheet() {
-        const sheet = nodeSheet.createObject(page)
+        const sheet = page.makeFromFile("../change_proxy/ChangeProxySheet.qml", page, {})
+        if (!sheet)
+            return
         // Opened from the keyboard, the keyboard comes back to the strip when the sheet closes.
         const byKeyboard = strip.visualFocus
         sheet.closed.connect(() => {
@@ -228,5 +218,4 @@ Page {
         sheet.vipPageRequested.connect(() => page.openVipPage(false))
         sheet.open()
     }
-    Component { id: nodeSheet; ChangeProxySheet {} }
 }
