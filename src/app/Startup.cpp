@@ -141,16 +141,20 @@ QCoro::Task<> startApplication(Application& app) {
         prepareAndBuildRoot();
     if (!Shell::instance()->rootBuilt())
         co_await qCoro(Shell::instance(), &Shell::rootBuiltChanged);
-    Shell::instance()->setRootReady();
     if (reportFrames) {
         reportFirstFrame(app.window, "home-frame");
         reportConnectionStarts();
     }
+    Shell::instance()->setRootReady();
     qCInfo(lcApp) << "start-up complete";
-    if (reportFrames && qEnvironmentVariableIsSet("ORVANE_BENCH_TOUR")) {
-        co_await nextFrame(app.window, std::chrono::milliseconds(5000)); // the home page's own
-        co_await tourPagesForBenchmark(app.window);
+    // The uncovered root is drawn now, ahead of whatever else waits in the event queue (replies
+    // to start-up's requests, timers): it is the frame the user has been waiting for.
+    if (app.window->isVisible()) {
+        QEvent drawNow(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(app.window, &drawNow);
     }
+    if (reportFrames && qEnvironmentVariableIsSet("ORVANE_BENCH_TOUR"))
+        co_await tourPagesForBenchmark(app.window); // from the home page, drawn just above
 }
 
 QCoro::Task<> stopConnectionBeforeQuit() {
