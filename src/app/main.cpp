@@ -5,9 +5,9 @@
 #include "utils/ServiceRegistry.h"
 
 #include <QApplication>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>

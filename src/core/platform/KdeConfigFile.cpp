@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cctype>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace kdeconfig {
@@ -16,6 +17,10 @@ namespace {
 // How long a write waits for a KDE program holding the lock before leaving the file to the
 // tools (which wait longer).
 constexpr int kLockWaitMs = 1000;
+
+// KConfig's one-letter escapes in a value and what they stand for.
+constexpr std::string_view kEscaped = "stnr\\";
+constexpr std::string_view kMeant = " \t\n\r\\";
 
 // Names and keys we write without escapes: letters, digits and inner spaces.
 bool plainName(const QString& name) {
@@ -29,11 +34,11 @@ bool plainName(const QString& name) {
 
 // The file's lines and where the group and the entries of interest sit in it.
 struct Layout {
-    QList<QByteArray> lines;      // without their line feeds
-    qsizetype groupHeader = -1;   // the group's header line
-    qsizetype groupEnd = -1;      // the line after the group's last one
-    QList<qsizetype> entryLines;  // per key: its line, or -1
-    QList<Value> values;          // per key: its value as KConfig reads it
+    QList<QByteArray> lines;     // without their line feeds
+    qsizetype groupHeader = -1;  // the group's header line
+    qsizetype groupEnd = -1;     // the line after the group's last one
+    QList<qsizetype> entryLines; // per key: its line, or -1
+    QList<Value> values;         // per key: its value as KConfig reads it
 };
 
 // The header's name when it names a group plainly; nullopt when it needs KConfig to read it
@@ -159,22 +164,18 @@ std::optional<QString> unescapeValue(const QByteArray& written) {
         }
         if (++i == written.size())
             return std::nullopt;
-        switch (written[i]) {
-        case 's': bytes += ' '; break;
-        case 't': bytes += '\t'; break;
-        case 'n': bytes += '\n'; break;
-        case 'r': bytes += '\r'; break;
-        case '\\': bytes += '\\'; break;
-        case ';': bytes += "\\;"; break; // kept as written, as KConfig keeps them
-        case ',': bytes += "\\,"; break;
-        case 'x': {
-            if (i + 2 >= written.size() || !isxdigit(uchar(written[i + 1])) || !isxdigit(uchar(written[i + 2])))
-                return std::nullopt;
+        const char c = written[i];
+        if (const auto at = kEscaped.find(c); at != std::string_view::npos) {
+            bytes += kMeant[at];
+        } else if (c == ';' || c == ',') {
+            bytes += '\\'; // kept as written, as KConfig keeps them
+            bytes += c;
+        } else if (c == 'x' && i + 2 < written.size() && isxdigit(uchar(written[i + 1])) &&
+                   isxdigit(uchar(written[i + 2]))) {
             bytes += char(written.mid(i + 1, 2).toInt(nullptr, 16));
             i += 2;
-            break;
-        }
-        default: return std::nullopt;
+        } else {
+            return std::nullopt;
         }
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

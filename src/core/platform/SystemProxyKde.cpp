@@ -114,11 +114,13 @@ QCoro::Task<bool> KdeSystemProxy::writeAll(QList<QPair<QString, std::optional<QS
     if (const QString file = ownFile(); !file.isEmpty()) {
         QString error;
         switch (kdeconfig::write(file, kGroup, values, &error)) {
-        case kdeconfig::Outcome::Written: co_return true;
+        case kdeconfig::Outcome::Written:
+            co_return true;
         case kdeconfig::Outcome::Failed:
             qCWarning(lcCore).noquote() << "writing the KDE proxy settings failed: " + error;
             co_return false;
-        case kdeconfig::Outcome::Unsupported: break; // the tools know more
+        case kdeconfig::Outcome::Unsupported:
+            break; // the tools know more
         }
     }
     // One write after another: KConfig locks the file for each, and a second writer waits out

@@ -396,7 +396,8 @@ private slots:
             QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
             QVERIFY(runner->process);
             QCOMPARE(toasts.size(), connect);
-            QCOMPARE(toasts.last().at(1).toString(), qtTrId("conn_no_system_proxy")); // in the interface's language
+            QCOMPARE(toasts.last().at(1).toString(),
+                     qtTrId("conn_no_system_proxy")); // in the interface's language
             QVERIFY(QCoro::waitFor(runner->stop()));
         }
         QCOMPARE(log.lines().filter("no system proxy setting on this desktop").size(), 1);

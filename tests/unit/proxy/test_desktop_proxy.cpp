@@ -262,12 +262,14 @@ private slots:
         QTest::newRow("none") << QByteArray() << true;
         QTest::newRow("among other groups") << kShapedKioslaverc << true;
         QTest::newRow("spaces, escapes, UTF-8")
-            << QByteArray("[Proxy Settings]\n  httpProxy = \\sa\\tb\\\\c\\x41 \nsocksProxy=socks://прокси 1080\\s\n"
-                          "httpsProxy=a\\;b\nProxyType=\n")
+            << QByteArray(
+                   "[Proxy Settings]\n  httpProxy = \\sa\\tb\\\\c\\x41 \nsocksProxy=socks://прокси 1080\\s\n"
+                   "httpsProxy=a\\;b\nProxyType=\n")
             << true;
         QTest::newRow("group locked") << QByteArray("[Proxy Settings][$i]\nProxyType=2\n") << false;
         QTest::newRow("file locked") << QByteArray("[$i]\n[Proxy Settings]\nProxyType=2\n") << false;
-        QTest::newRow("group twice") << QByteArray("[Proxy Settings]\nProxyType=2\n[Proxy Settings]\nProxyType=0\n")
+        QTest::newRow("group twice") << QByteArray(
+                                            "[Proxy Settings]\nProxyType=2\n[Proxy Settings]\nProxyType=0\n")
                                      << false;
         QTest::newRow("entry twice") << QByteArray("[Proxy Settings]\nProxyType=2\nProxyType=0\n") << false;
         QTest::newRow("by language") << QByteArray("[Proxy Settings]\nhttpProxy[de]=http://de 1\n") << false;
