@@ -41,8 +41,9 @@ struct Layout {
     QList<Value> values;         // per key: its value as KConfig reads it
 };
 
-// The header's name when it names a group plainly; nullopt when it needs KConfig to read it
-// (escapes, a broken header) or locks something ("[$i]").
+// What a group header says: a group's name (parts of a nested name joined by KConfig's 0x1d),
+// that it locks its group or, naming none, the whole file ("[$i]"), or that only KConfig can
+// tell what it names (escapes, a broken header).
 enum class Header { Plain, Locked, Unclear };
 Header parseHeader(const QByteArray& line, QByteArray* name) {
     QList<QByteArray> parts;
@@ -210,6 +211,8 @@ Outcome write(const QString& path, const QString& group, const QList<QPair<QStri
     const QFileInfo info(path);
     if (info.isSymLink())
         return Outcome::Unsupported; // replacing it would cut the link
+    if (info.exists() && !info.isWritable())
+        return Outcome::Unsupported; // KConfig refuses to write it; so do its tools
     if (!QDir().mkpath(info.absolutePath())) {
         *error = QStringLiteral("cannot create %1").arg(info.absolutePath());
         return Outcome::Failed;
@@ -269,6 +272,7 @@ Outcome write(const QString& path, const QString& group, const QList<QPair<QStri
     for (qsizetype line : removed)
         file->lines.removeAt(line); // all of them lie before the added lines
     QSaveFile out(path);
+    out.setDirectWriteFallback(true); // in a folder we may not write to, as KConfig does
     if (!out.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
         return Outcome::Failed;
