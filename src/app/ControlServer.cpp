@@ -457,21 +457,22 @@ std::optional<int> showRunningInstance(QLockFile& instanceLock) {
     // A lock whose holder has ended (a crash, SIGKILL) is taken over, however old it is.
     instanceLock.setStaleLockTime(0);
     const QString path = ControlServer::socketPath();
-    if (instanceLock.tryLock(0)) {
-        qCInfo(lcApp) << "no other client holds" << instanceLock.fileName() << "- starting";
-        return std::nullopt;
-    }
-    if (instanceLock.error() != QLockFile::LockFailedError) {
-        // No lock to be had here (an unwritable folder): one client per user is then up to the
-        // socket alone, as it is checked again when the socket opens.
-        qCWarning(lcApp) << "no instance lock at" << instanceLock.fileName() << "- starting without it";
-        return std::nullopt;
-    }
-    // Another client runs, or is starting: its socket answers once its start-up is through.
+    // Another client runs, or is starting: its socket answers once its start-up is through. One
+    // that is quitting closes its socket and then lets go of the lock: this launch then starts.
     QLocalSocket socket;
     QElapsedTimer waited;
     waited.start();
     while (true) {
+        if (instanceLock.tryLock(0)) {
+            qCInfo(lcApp) << "no other client holds" << instanceLock.fileName() << "- starting";
+            return std::nullopt;
+        }
+        if (instanceLock.error() != QLockFile::LockFailedError) {
+            // No lock to be had here (an unwritable folder): one client per user is then up to
+            // the socket alone, as it is checked again when the socket opens.
+            qCWarning(lcApp) << "no instance lock at" << instanceLock.fileName() << "- starting without it";
+            return std::nullopt;
+        }
         socket.connectToServer(path);
         if (socket.waitForConnected(1000))
             break;
