@@ -179,7 +179,7 @@ bool Shell::consentNeeded() const {
 
 void Shell::acceptConsent() {
     // Written through before the dialog closes, so a crash right after does not ask again.
-    QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+    QCoro::waitFor(Preferences::setDataDurably(PrefKeys::userConsentAccepted, 1));
     if (Services::isRegistered<AppNotificationController>())
         Services::find<AppNotificationController>().setShowWelcome(true);
 }

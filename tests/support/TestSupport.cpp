@@ -79,6 +79,7 @@ QString CleanProfile::dataDir() const {
     return m_dir.path() + "/data";
 }
 QString CleanProfile::preferenceFile() const {
+    Preferences::flush(); // what was set is written at the event loop's next turn: now, for the reader
     return configDir() + "/Orvane/Orvane.conf";
 }
 

@@ -128,7 +128,7 @@ void SingBoxRunner::recordCore(qint64 pid, const QString& executable) {
     Json record = Json::object();
     record["pid"] = pid;
     record["executable"] = toStd(executable);
-    Preferences::setData(kCoreProcessKey, toQ(record.dump())); // not awaited
+    Preferences::setDataDurably(kCoreProcessKey, toQ(record.dump())); // on disk before it returns
 }
 
 void SingBoxRunner::forgetCore() {
@@ -512,7 +512,7 @@ QCoro::Task<> SingBoxRunner::followNetworkChange() {
 QCoro::Task<> SingBoxRunner::recordPointed(Json record) {
     record["pid"] = process ? qint64(process->processId()) : qint64(0);
     const QVariant recordText = toQ(record.dump());
-    co_await Preferences::setData(kPointedServiceKey, recordText);
+    co_await Preferences::setDataDurably(kPointedServiceKey, recordText);
 }
 
 // ---- configuration -----------------------------------------------------------------------

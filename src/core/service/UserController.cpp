@@ -209,7 +209,7 @@ QCoro::Task<> UserController::wipePreferences() {
             kept.append({key, value});
     co_await Preferences::clear();
     for (const auto& [key, value] : kept)
-        co_await Preferences::setData(key, value);
+        co_await Preferences::setDataDurably(key, value);
 }
 
 void UserController::onForcedSignOut(const QString& requestToken, const QString& message) {

@@ -57,6 +57,14 @@ void Preferences::closeForTests() {
 }
 
 QCoro::Task<bool> Preferences::setData(QString key, QVariant value) {
+    co_return co_await write(std::move(key), std::move(value), false);
+}
+
+QCoro::Task<bool> Preferences::setDataDurably(QString key, QVariant value) {
+    co_return co_await write(std::move(key), std::move(value), true);
+}
+
+QCoro::Task<bool> Preferences::write(QString key, QVariant value, bool durably) {
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::Bool:
@@ -70,9 +78,21 @@ QCoro::Task<bool> Preferences::setData(QString key, QVariant value) {
     if (!isOpen())
         co_await getInstance();
     QSettings& settings = *store().settings;
-    settings.setValue(key, value);
-    settings.sync();
-    co_return settings.status() == QSettings::NoError;
+    settings.setValue(key, value); // QSettings writes it at the next turn of the event loop
+    if (durably)
+        settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        qCWarning(lcStorage) << "preference store could not be written:" << settings.fileName();
+        co_return false;
+    }
+    co_return true;
+}
+
+bool Preferences::flush() {
+    if (!isOpen())
+        return false;
+    store().settings->sync();
+    return store().settings->status() == QSettings::NoError;
 }
 
 std::optional<QVariant> Preferences::raw(const QString& key) {

@@ -17,8 +17,16 @@ public:
     static QCoro::Task<Preferences*> getInstance();
     static bool isOpen();
 
-    // Stores a text, boolean or integer; any other kind stores nothing and yields false.
+    // Stores a text, boolean or integer; any other kind stores nothing and yields false. Every
+    // read sees the value at once; the file is written at the next turn of the event loop, with
+    // every other value set before then, in one write (each write waits for the disk twice, and
+    // start-up sets several values in a row). False also when the store's last write failed.
     static QCoro::Task<bool> setData(QString key, QVariant value);
+    // The same, written to the file before it returns: for records that must survive a crash
+    // of this process right after (what to repair at the next start).
+    static QCoro::Task<bool> setDataDurably(QString key, QVariant value);
+    // Writes what is still pending now; false when the store is closed or the write failed.
+    static bool flush();
 
     // Typed reads. In a fresh process the platform store may hand booleans and integers
     // back as text; these convert, so values keep their meaning across restarts.
@@ -40,6 +48,7 @@ public:
 
 private:
     static std::optional<QVariant> raw(const QString& key);
+    static QCoro::Task<bool> write(QString key, QVariant value, bool durably);
 };
 
 template <> QString Preferences::getData<QString>(const QString& key, QString defValue);

@@ -227,17 +227,24 @@ private slots:
         QCOMPARE(Preferences::getDynamic("m", QStringLiteral("none")), QVariant(QStringLiteral("none")));
     }
 
+    // Values reach the file at the event loop's next turn (a durable one before it returns), and
+    // a new process reads them back as they were meant.
     void valuesKeepTheirMeaningInANewProcess() {
         CleanProfile profile;
+        const auto readInNewProcess = [] {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"--probe"});
+            return child.waitForFinished(10000) ? QString::fromUtf8(child.readAllStandardOutput())
+                                                : QString();
+        };
         QCoro::waitFor(Preferences::setData(PrefKeys::welcomeDialogShown, true));
         QCoro::waitFor(Preferences::setData(PrefKeys::hasRated, false));
-        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+        QCoro::waitFor(Preferences::setDataDurably(PrefKeys::userConsentAccepted, 1));
+        QVERIFY(readInNewProcess().contains("int=1\n"));
         QCoro::waitFor(StoredChoices::saveSelectedRegion("OTHER"));
 
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--probe"});
-        QVERIFY(child.waitForFinished(10000));
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCoreApplication::processEvents(); // the next turn
+        const QString out = readInNewProcess();
         QVERIFY2(out.contains("bool=true\n"), qPrintable(out));
         QVERIFY2(out.contains("optbool=false\n"), qPrintable(out));
         QVERIFY2(out.contains("int=1\n"), qPrintable(out));
