@@ -1,5 +1,6 @@
 #include "ControlServer.h"
 
+#include "InstanceLock.h"
 #include "LanguageCommands.h"
 #include "SettingsCommands.h"
 #include "ShopCommands.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -453,9 +453,7 @@ int runControlClient(const QStringList& args) {
 // can wait on the network (the backend's address) and on the credential store.
 constexpr qint64 kRunningInstanceWaitMs = 30000;
 
-std::optional<int> showRunningInstance(QLockFile& instanceLock) {
-    // A lock whose holder has ended (a crash, SIGKILL) is taken over, however old it is.
-    instanceLock.setStaleLockTime(0);
+std::optional<int> showRunningInstance(InstanceLock& instanceLock) {
     const QString path = ControlServer::socketPath();
     // Another client runs, or is starting: its socket answers once its start-up is through. One
     // that is quitting closes its socket and then lets go of the lock: this launch then starts.
@@ -463,11 +461,12 @@ std::optional<int> showRunningInstance(QLockFile& instanceLock) {
     QElapsedTimer waited;
     waited.start();
     while (true) {
-        if (instanceLock.tryLock(0)) {
+        const InstanceLock::Result lock = instanceLock.tryLock();
+        if (lock == InstanceLock::Result::Taken) {
             qCInfo(lcApp) << "no other client holds" << instanceLock.fileName() << "- starting";
             return std::nullopt;
         }
-        if (instanceLock.error() != QLockFile::LockFailedError) {
+        if (lock == InstanceLock::Result::Unavailable) {
             // No lock to be had here (an unwritable folder): one client per user is then up to
             // the socket alone, as it is checked again when the socket opens.
             qCWarning(lcApp) << "no instance lock at" << instanceLock.fileName() << "- starting without it";

@@ -9,7 +9,7 @@
 #include <optional>
 
 class QLocalSocket;
-class QLockFile;
+class InstanceLock;
 
 // Terminal control: `orvane ctl …` talks to the running client over a local socket that only
 // the same user can open. Every command runs the same controller path as its button.
@@ -62,4 +62,4 @@ int runControlClient(const QStringList& args);
 // returns nothing: this launch goes on, holding it for as long as it runs. When another client
 // holds it, running or still starting (its socket opens only at the end of start-up), waits for
 // that client to answer, asks it to show its window and returns this launch's exit code.
-std::optional<int> showRunningInstance(QLockFile& instanceLock);
+std::optional<int> showRunningInstance(InstanceLock& instanceLock);

@@ -4,7 +4,6 @@
 #include <QQuickWindow>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <unistd.h>
 
 // For the start-up benchmark (ORVANE_REPORT_FIRST_FRAME): prints "first-frame <ms since the
@@ -35,11 +34,20 @@ inline QByteArray residentKiB() {
 }
 
 // Prints "<label> <ms since the process started> <resident KiB>" after the window's next frame.
+// The first call for a window connects to it once, and later calls use that connection: made
+// when the window is, it runs before the frame handlers that the pages connect later (a notice
+// that the first home frame opens), so the moment printed is the frame's, not theirs.
 inline void reportFirstFrame(QQuickWindow* window, const char* label = "first-frame") {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, label] {
-        QObject::disconnect(*connection);
-        std::printf("%s %lld %s\n", label, static_cast<long long>(processMilliseconds()),
+    const bool connected = window->property("frameReportLabel").isValid();
+    window->setProperty("frameReportLabel", QByteArray(label));
+    if (connected)
+        return;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        const QByteArray pending = window->property("frameReportLabel").toByteArray();
+        if (pending.isEmpty())
+            return;
+        window->setProperty("frameReportLabel", QByteArray());
+        std::printf("%s %lld %s\n", pending.constData(), static_cast<long long>(processMilliseconds()),
                     residentKiB().constData());
         std::fflush(stdout);
     });

@@ -1,3 +1,4 @@
+#include "InstanceLock.h"
 #include "QuickSetup.h"
 #include "Startup.h"
 #include "Tray.h"
@@ -5,7 +6,6 @@
 #include "utils/ServiceRegistry.h"
 
 #include <QApplication>
-#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
     Log::install();
     // One client per user: a second launch brings the running one's window forward and goes,
     // before it has a window of its own, even while the first is still starting.
-    QLockFile instanceLock(ControlServer::instanceLockPath());
+    InstanceLock instanceLock(ControlServer::instanceLockPath());
     if (const std::optional<int> code = showRunningInstance(instanceLock))
         return *code;
     quitOnSignals(qapp);
