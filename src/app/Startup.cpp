@@ -104,13 +104,12 @@ QCoro::Task<> startApplication(Application& app) {
     app.engine = std::make_unique<QQmlApplicationEngine>();
     app.engine->setIncubationController(&app.incubation);
     app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    app.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
-    if (app.engine->rootObjects().isEmpty()) {
+    app.window = Shell::loadWindow(*app.engine);
+    if (!app.window) {
         qCCritical(lcUi) << "the window could not be created";
         QCoreApplication::exit(1);
         co_return;
     }
-    app.window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().constFirst());
     Shell::instance()->setWindow(app.window);
     if (reportFrames)
         reportFirstFrame(app.window, "first-frame");

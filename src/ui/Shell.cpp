@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "Colors.h"
 #include "platform/FreeMemory.h"
 #include "service/AppNotificationController.h"
 #include "service/LoadingOverlay.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,7 +26,7 @@
 #include <utility>
 
 namespace {
-Shell* current = nullptr;
+QPointer<Shell> current;
 }
 
 Shell::Shell(QObject* parent) : QObject(parent) {
@@ -43,6 +45,23 @@ Shell::Shell(QObject* parent) : QObject(parent) {
 
 Shell* Shell::instance() {
     return current;
+}
+
+Shell* Shell::create(QQmlEngine* engine, QJSEngine*) {
+    if (current && current->parent() == engine)
+        return current; // the engine's child: it goes with the engine
+    return new Shell(nullptr);
+}
+
+QQuickWindow* Shell::loadWindow(QQmlApplicationEngine& engine) {
+    auto* shell = new Shell(&engine);
+    QJSEngine::setObjectOwnership(shell, QJSEngine::CppOwnership);
+    auto* colors = new Colors(&engine);
+    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue<QObject*>(shell)},
+                                 {QStringLiteral("colors"), QVariant::fromValue<QObject*>(colors)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
+    return engine.rootObjects().isEmpty() ? nullptr
+                                          : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 }
 
 int Shell::toastMs() const {

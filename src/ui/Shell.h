@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlApplicationEngine;
+class QQmlEngine;
+class QJSEngine;
+
 class QKeyEvent;
 class QQuickWindow;
 
@@ -28,8 +32,15 @@ class Shell : public QObject {
     Q_PROPERTY(QString appName READ appName CONSTANT)
 
 public:
-    explicit Shell(QObject* parent = nullptr);
+    explicit Shell(QObject* parent); // no default: QML makes its instance through create()
     static Shell* instance();
+    // QML's instance: the one made with the window for this engine, when there is one.
+    static Shell* create(QQmlEngine* engine, QJSEngine*);
+
+    // Makes the window (Main.qml) in `engine`, with this engine's Shell. The window imports Qt
+    // Quick alone: the application's own module (its types, pages, singletons) is loaded with
+    // the root, after the window's first frame. Null when the window could not be made.
+    static QQuickWindow* loadWindow(QQmlApplicationEngine& engine);
 
     // The window whose exposure drives the animations, whose presses outside a text field take
     // the focus away from it, and whose Return and Enter keys press the focused button.

@@ -56,10 +56,9 @@ void UiHarness::startServices() {
 QQuickWindow* UiHarness::loadMain() {
     if (!Services::isRegistered<NetworkWatcher>())
         startServices();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
-    if (m_engine->rootObjects().isEmpty())
+    m_window = Shell::loadWindow(*m_engine);
+    if (!m_window)
         return nullptr;
-    m_window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
     Shell::instance()->setWindow(m_window); // as start-up does
     Shell::instance()->buildRoot();
     m_window->show();

@@ -252,8 +252,7 @@ private slots:
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
         UiHarness ui;
         registerTheme(); // as start-up does before the window
-        ui.engine().load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
-        auto* window = qobject_cast<QQuickWindow*>(ui.engine().rootObjects().value(0));
+        QQuickWindow* window = Shell::loadWindow(ui.engine());
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
