@@ -4,6 +4,12 @@ import os, socket, subprocess
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+def require_core(bin_dir):
+    """The client finds its core beside itself; without one every connect fails."""
+    if not os.path.exists(os.path.join(bin_dir, "libcore")):
+        raise SystemExit("no libcore in %s: scripts/install-core puts it in build/bin; copy it from there" % bin_dir)
+
+
 def start_backend(bin_dir, data, *extra):
     """Starts the reference backend on a free port; returns (process, base address)."""
     p = subprocess.Popen([os.path.join(bin_dir, "orvane-backend"), "--port", "0", "--data", data,

@@ -13,7 +13,7 @@ It takes the core's fixed local ports: run it when no test is running.
 import os, shutil, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchlib import children_named, client_env, ctl, resident_kib, start_backend
+from benchlib import children_named, client_env, ctl, require_core, resident_kib, start_backend
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 bin_dir = os.path.join(build, "bin")
@@ -39,6 +39,7 @@ def proxy_mode(env):
 
 
 def main():
+    require_core(bin_dir)
     tmp = tempfile.mkdtemp(prefix="orvane-soak-")
     backend, base = start_backend(bin_dir, os.path.join(tmp, "backend"))
     env = client_env(base, "offscreen", os.path.join(tmp, "profile"), desktop_proxy=desktop)

@@ -20,7 +20,7 @@ The press and the connected idle figure take the core's fixed local ports: run i
 import os, shutil, socket, statistics, subprocess, sys, tempfile, threading, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchlib import client_env, ctl, start_backend
+from benchlib import client_env, ctl, require_core, start_backend
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-release")
 bin_dir = os.path.join(build, "bin")
@@ -181,6 +181,7 @@ def idle(base, tmp, platform):
 
 
 def main():
+    require_core(bin_dir)
     tmp = tempfile.mkdtemp(prefix="orvane-bench-")
     backend, base = start_backend(bin_dir, os.path.join(tmp, "backend"))
     try:
