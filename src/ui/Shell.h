@@ -8,11 +8,10 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QKeyEvent;
 class QQmlApplicationEngine;
 class QQmlEngine;
-class QJSEngine;
-
-class QKeyEvent;
 class QQuickWindow;
 
 // What the window's QML asks of the application: the overlay, the first-launch consent,

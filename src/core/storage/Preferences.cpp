@@ -80,7 +80,7 @@ QCoro::Task<bool> Preferences::write(QString key, QVariant value, bool durably) 
     QSettings& settings = *store().settings;
     settings.setValue(key, value); // QSettings writes it at the next turn of the event loop
     if (durably)
-        settings.sync();
+        flush();
     if (settings.status() != QSettings::NoError) {
         qCWarning(lcStorage) << "preference store could not be written:" << settings.fileName();
         co_return false;
