@@ -114,6 +114,7 @@ QCoro::Task<> startApplication(Application& app) {
     if (reportFrames)
         reportFirstFrame(app.window, "first-frame");
     setWindow(app.window);
+    Shell::instance()->preloadRoot();
     if (qEnvironmentVariableIsSet("ORVANE_START_HIDDEN"))
         app.window->hide(); // as after the tray's "Hide"; used to measure the idle cost
 

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -62,6 +63,16 @@ QQuickWindow* Shell::loadWindow(QQmlApplicationEngine& engine) {
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/Main.qml")));
     return engine.rootObjects().isEmpty() ? nullptr
                                           : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+void Shell::preloadRoot() {
+    QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr;
+    if (!engine || m_rootTypes || m_rootBuilt)
+        return;
+    // The window's Loader asks for the same file later: the engine's type loader hands it what
+    // was loaded here, or what is still loading.
+    m_rootTypes = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/AppRoot.qml")),
+                                    QQmlComponent::Asynchronous, this);
 }
 
 int Shell::toastMs() const {
@@ -150,6 +161,7 @@ void Shell::markRootBuilt() {
     if (std::exchange(m_rootBuilt, true))
         return;
     qCInfo(lcUi) << "application root built in" << m_rootBuilding.elapsed() << "ms";
+    delete std::exchange(m_rootTypes, nullptr);
     emit rootBuiltChanged();
     // What building it needed only for a moment goes back while the window waits.
     releaseMemory();

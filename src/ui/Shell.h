@@ -11,6 +11,7 @@
 class QJSEngine;
 class QKeyEvent;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -37,9 +38,13 @@ public:
     static Shell* create(QQmlEngine* engine, QJSEngine*);
 
     // Makes the window (Main.qml) in `engine`, with this engine's Shell. The window imports Qt
-    // Quick alone: the application's own module (its types, pages, singletons) is loaded with
-    // the root, after the window's first frame. Null when the window could not be made.
+    // Quick alone: it waits for nothing of the application's own module (its types, pages,
+    // singletons), which comes with the root. Null when the window could not be made.
     static QQuickWindow* loadWindow(QQmlApplicationEngine& engine);
+    // Starts loading the application root's types (its files, the application's module, Qt
+    // Quick Controls) on the QML loader's thread, while this thread draws the window's first
+    // frame and starts the services: building the root then only makes its objects.
+    void preloadRoot();
 
     // The window whose exposure drives the animations, whose presses outside a text field take
     // the focus away from it, and whose Return and Enter keys press the focused button.
@@ -108,4 +113,5 @@ private:
     bool m_rootBuilt = false;
     bool m_rootReady = false;
     QTimer* m_releaseMemory = nullptr;
+    QQmlComponent* m_rootTypes = nullptr; // held until the root is built
 };
