@@ -12,6 +12,7 @@
 #include "service/ThemeManager.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
+#include "storage/CredentialStore.h"
 #include "storage/DeviceId.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
@@ -63,6 +64,9 @@ void connectRequestPipeline() {
 QCoro::Task<> initAppService(std::function<void()> pagesCanBuild) {
     configureOverlay();
     connectRequestPipeline();
+    // The user session's set-up below waits for the stored token: the credential store answers
+    // while the preferences open and the backend address is chosen.
+    CredentialStore::startReadingToken();
     co_await Preferences::getInstance();
     co_await ReviewService::countLaunch();
     Tls::trustExtraCertificates();

@@ -2,10 +2,15 @@
 
 #include "utils/Log.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
+#include <QFuture>
+#include <QPromise>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <qt6keychain/keychain.h>
+#include <utility>
 
 namespace {
 
@@ -18,6 +23,8 @@ struct State {
     // put an older token back into memory.
     quint64 generation = 0;
     std::chrono::milliseconds answerLimit = CredentialStore::answerLimit;
+    // The read started at launch, until the first readToken() takes it over.
+    std::optional<QFuture<void>> earlyRead;
 };
 
 State& state() {
@@ -116,6 +123,38 @@ QCoro::Task<Outcome> run(QKeychain::Job* job, const char* what) {
     co_return outcome;
 }
 
+// Reads the token from the store into memory; one that does not answer in time, or cannot be
+// reached, leaves the token to memory for the rest of the run.
+QCoro::Task<> readIntoMemory() {
+    if (state().memoryOnly)
+        co_return;
+    const quint64 generation = state().generation;
+    const Outcome outcome = co_await run(new QKeychain::ReadPasswordJob(state().service), "reading");
+    if (!outcome.answered) {
+        fallBackToMemory(noAnswer("reading"));
+        co_return;
+    }
+    if (outcome.error == QKeychain::NoError) {
+        Log::registerSecret(outcome.text);
+        // A write or delete made meanwhile is newer than what the store answered.
+        if (generation == state().generation)
+            state().memoryToken = outcome.text;
+        co_return;
+    }
+    if (outcome.error == QKeychain::EntryNotFound)
+        co_return; // memory keeps "", or a token written this run that could not reach the store
+    if (isUnavailable(outcome.error))
+        fallBackToMemory(outcome.errorString);
+    else
+        qCWarning(lcStorage) << "reading the session token failed:" << outcome.errorString;
+}
+
+// The early read of startReadingToken(): a plain function's argument, not a captured lambda's.
+QCoro::Task<> readThenFinish(std::shared_ptr<QPromise<void>> done) {
+    co_await readIntoMemory();
+    done->finish();
+}
+
 } // namespace
 
 QString CredentialStore::accountName() {
@@ -132,6 +171,7 @@ bool CredentialStore::inMemoryOnly() {
 }
 
 void CredentialStore::resetForTests() {
+    state().earlyRead.reset();
     state().memoryOnly = false;
     state().memoryToken.clear();
     ++state().generation;
@@ -143,28 +183,20 @@ void CredentialStore::setAnswerLimitForTests(std::chrono::milliseconds limit) {
 }
 
 QCoro::Task<QString> CredentialStore::readToken() {
-    if (state().memoryOnly)
-        co_return rememberedToken();
-    const quint64 generation = state().generation;
-    const Outcome outcome = co_await run(new QKeychain::ReadPasswordJob(state().service), "reading");
-    if (!outcome.answered) {
-        fallBackToMemory(noAnswer("reading"));
-        co_return rememberedToken();
-    }
-    if (outcome.error == QKeychain::NoError) {
-        Log::registerSecret(outcome.text);
-        // A write or delete made meanwhile is newer than what the store answered.
-        if (generation == state().generation)
-            state().memoryToken = outcome.text;
-        co_return rememberedToken();
-    }
-    if (outcome.error == QKeychain::EntryNotFound)
-        co_return rememberedToken(); // "" unless a write this run could not reach the store
-    if (isUnavailable(outcome.error))
-        fallBackToMemory(outcome.errorString);
+    if (std::optional<QFuture<void>> early = std::exchange(state().earlyRead, std::nullopt))
+        co_await *early; // what it found is in memory now, unless a write or delete came since
     else
-        qCWarning(lcStorage) << "reading the session token failed:" << outcome.errorString;
+        co_await readIntoMemory();
     co_return rememberedToken();
+}
+
+void CredentialStore::startReadingToken() {
+    if (state().earlyRead || state().memoryOnly)
+        return;
+    auto done = std::make_shared<QPromise<void>>();
+    state().earlyRead = done->future();
+    done->start();
+    readThenFinish(done); // goes on by itself; the next readToken() waits for it
 }
 
 QCoro::Task<bool> CredentialStore::writeToken(QString token) {

@@ -18,6 +18,10 @@ public:
 
     // The token ("" when there is none).
     static QCoro::Task<QString> readToken();
+    // Starts reading the token, so that the store's answer (a round trip over D-Bus, or a
+    // keychain query) comes while the window is drawn. The next readToken() waits for that
+    // read instead of starting its own; a write or delete made meanwhile still wins.
+    static void startReadingToken();
     // True when the platform store now holds the token; false when only memory does.
     // An empty token deletes the item.
     static QCoro::Task<bool> writeToken(QString token);

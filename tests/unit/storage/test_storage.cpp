@@ -323,6 +323,21 @@ private slots:
         QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QString());
     }
 
+    // The read started at launch hands its answer to the first readToken(); a write made while
+    // it is under way is newer, and wins over what the store answers.
+    void earlyReadServesTheFirstReadUnlessAWriteCameSince() {
+        CleanProfile profile;
+        QVERIFY(QCoro::waitFor(CredentialStore::writeToken("tok-early-read-000001")));
+        CredentialStore::resetForTests(); // a new run: nothing in memory, the token in the store
+        CredentialStore::startReadingToken();
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QStringLiteral("tok-early-read-000001"));
+
+        CredentialStore::resetForTests();
+        CredentialStore::startReadingToken();
+        QVERIFY(QCoro::waitFor(CredentialStore::writeToken("tok-written-meanwhile-02")));
+        QCOMPARE(QCoro::waitFor(CredentialStore::readToken()), QStringLiteral("tok-written-meanwhile-02"));
+    }
+
     void tokenLeftInPreferencesMovesToCredentialStore() {
         CleanProfile profile;
         QCoro::waitFor(Preferences::setData(
