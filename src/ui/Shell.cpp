@@ -71,8 +71,11 @@ void Shell::preloadRoot() {
         return;
     // The window's Loader asks for the same file later: the engine's type loader hands it what
     // was loaded here, or what is still loading.
-    m_rootTypes = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/AppRoot.qml")),
-                                    QQmlComponent::Asynchronous, this);
+    m_rootTypes = new QQmlComponent(engine, rootSource(), QQmlComponent::Asynchronous, this);
+}
+
+QUrl Shell::rootSource() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/AppRoot.qml"));
 }
 
 int Shell::toastMs() const {

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -25,6 +26,7 @@ class Shell : public QObject {
     Q_PROPERTY(bool rootWanted READ rootWanted NOTIFY rootWantedChanged)
     Q_PROPERTY(bool rootBuilt READ rootBuilt NOTIFY rootBuiltChanged)
     Q_PROPERTY(bool rootReady READ rootReady NOTIFY rootReadyChanged)
+    Q_PROPERTY(QUrl rootSource READ rootSource CONSTANT)
     Q_PROPERTY(int topInset READ topInset CONSTANT)
     Q_PROPERTY(int toastMs READ toastMs CONSTANT)
     Q_PROPERTY(int overlayRadius READ overlayRadius CONSTANT)
@@ -45,6 +47,8 @@ public:
     // Quick Controls) on the QML loader's thread, while this thread draws the window's first
     // frame and starts the services: building the root then only makes its objects.
     void preloadRoot();
+    // The application root's file: what the window's Loader builds and preloadRoot() loads.
+    static QUrl rootSource();
 
     // The window whose exposure drives the animations, whose presses outside a text field take
     // the focus away from it, and whose Return and Enter keys press the focused button.

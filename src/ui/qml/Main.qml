@@ -42,7 +42,7 @@ Window {
         // a slice at a time, so that start-up's network replies and timers are served meanwhile
         asynchronous: true
         enabled: root.shell.rootReady // no input or focus until it shows
-        source: "AppRoot.qml"
+        source: root.shell.rootSource
         onStatusChanged: {
             if (status === Loader.Ready || status === Loader.Error)
                 root.shell.markRootBuilt()
