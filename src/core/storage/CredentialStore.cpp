@@ -149,7 +149,8 @@ QCoro::Task<> readIntoMemory() {
         qCWarning(lcStorage) << "reading the session token failed:" << outcome.errorString;
 }
 
-// The early read of startReadingToken(): a plain function's argument, not a captured lambda's.
+// The early read of startReadingToken(). A named coroutine: the promise is kept in its frame
+// as an argument, where a lambda's capture would not outlive the call.
 QCoro::Task<> readThenFinish(std::shared_ptr<QPromise<void>> done) {
     co_await readIntoMemory();
     done->finish();
