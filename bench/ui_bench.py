@@ -3,7 +3,9 @@
 
   headline: the home page drawn (its first frame, button ready) and the resident memory then,
             against an empty Qt Quick window's first frame (+ the 100 ms the connection state
-            waits by design); memory after every page was opened and closed once, and a second's
+            waits by design); memory at rest, five seconds later (signing in, the configuration
+            and the node list have arrived), against the empty window's five seconds after its
+            first frame; memory after every page was opened and closed once, and a second's
             rest;
   press:    "connect" pressed to the client reporting "Started", against bare `libcore run` to
             its control interface answering; with the stand-ins for the macOS tools (three
@@ -20,13 +22,14 @@ The press and the connected idle figure take the core's fixed local ports: run i
 import os, shutil, socket, statistics, subprocess, sys, tempfile, threading, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchlib import client_env, ctl, require_core, start_backend
+from benchlib import client_env, ctl, require_core, resident_kib, start_backend
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-release")
 bin_dir = os.path.join(build, "bin")
 runs = int(os.environ.get("BENCH_RUNS", "9"))
 idle_seconds = int(os.environ.get("BENCH_IDLE_SECONDS", "60"))
 SPECIFIED_WAIT_MS = 100  # the connection state's start-up wait, part of what the user sees
+REST_SECONDS = 5  # the client reports "home-rest" this long after the home page
 
 
 class Client:
@@ -96,26 +99,32 @@ def wait_signed_in(env, timeout=30):
 
 
 def headline(base, tmp, platform):
-    home, empty, tour = [], [], []
+    home, empty, tour, home_rest, empty_rest = [], [], [], [], []
     for i in range(runs):
         env = client_env(base, platform, os.path.join(tmp, "h-%s-%d" % (platform, i)))
         client = Client([os.path.join(bin_dir, "orvane")], dict(env, ORVANE_BENCH_TOUR="1"))
         home.append(client.wait_for("home-frame")[:2])
+        home_rest.append(client.wait_for("home-rest")[1])
         tour.append(client.wait_for("tour-done")[1])
         client.stop()
         baseline = Client([os.path.join(bin_dir, "bench_empty_window")], env)
         empty.append(baseline.wait_for("first-frame")[:2])
+        time.sleep(REST_SECONDS)
+        empty_rest.append(resident_kib(baseline.proc.pid))
         baseline.stop()
     hm, hr = statistics.median(h[0] for h in home), statistics.median(h[1] for h in home)
     em, er = statistics.median(e[0] for e in empty), statistics.median(e[1] for e in empty)
     tr = statistics.median(tour)
+    hrr, err = statistics.median(home_rest), statistics.median(empty_rest)
     print("%s, %d runs: median (min–max)" % (platform, runs))
     print("  home page drawn   %s ms | empty window %s ms + %d ms | ratio %.2f (target 1.30)"
           % (summary([h[0] for h in home]), summary([e[0] for e in empty]), SPECIFIED_WAIT_MS,
              hm / (em + SPECIFIED_WAIT_MS)))
     print("  memory, home      %s KiB | empty window %s KiB | ratio %.2f (target 1.50)"
           % (summary([h[1] for h in home]), summary([e[1] for e in empty]), hr / er))
-    print("  memory, all pages %s KiB | ratio %.2f (target 1.70)" % (summary(tour), tr / er))
+    print("  memory, at rest   %s KiB | empty window %s KiB | ratio %.2f (target 1.50)"
+          % (summary(home_rest), summary(empty_rest), hrr / err))
+    print("  memory, all pages %s KiB | ratio %.2f (target 1.70)" % (summary(tour), tr / err))
 
 
 def press(base, tmp, desktop_proxy):

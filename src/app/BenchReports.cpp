@@ -57,6 +57,10 @@ QCoro::Task<> tourPagesForBenchmark(QQuickWindow* window) {
         qCWarning(lcApp) << "benchmark tour: no application root";
         co_return;
     }
+    // Memory at rest on the home page: once what start-up set going in the background (signing
+    // in, the configuration, the node list, the network watcher) has settled.
+    co_await QCoro::sleepFor(std::chrono::seconds(5));
+    report("home-rest", processMilliseconds());
     for (const char* page : kPages) {
         const QUrl url(QStringLiteral("qrc:/qt/qml/Orvane/qml/") + QLatin1String(page));
         QMetaObject::invokeMethod(root, "openPage", Q_ARG(QVariant, url));

@@ -11,6 +11,7 @@ class QQuickWindow;
 // "connection-started <CLOCK_MONOTONIC ms>" each time the connection reaches "Started".
 void reportConnectionStarts();
 
-// With ORVANE_BENCH_TOUR set: opens every page once over the home page and closes it again, a
-// frame each, then reports "tour-done <ms since the process started>".
+// With ORVANE_BENCH_TOUR set: reports "home-rest <ms since the process started>" five seconds
+// after the home page, then opens every page once over it and closes it again, a frame each,
+// then reports "tour-done <ms since the process started>".
 QCoro::Task<> tourPagesForBenchmark(QQuickWindow* window);
