@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -166,8 +167,9 @@ void Shell::markRootBuilt() {
     qCInfo(lcUi) << "application root built in" << m_rootBuilding.elapsed() << "ms";
     delete std::exchange(m_rootTypes, nullptr);
     emit rootBuiltChanged();
-    // What building it needed only for a moment goes back while the window waits.
-    releaseMemory();
+    // What building it needed only for a moment goes back while the window waits. Its fonts stay:
+    // the home page is about to draw with them.
+    releaseMemory(ReleaseFonts::No);
 }
 
 void Shell::pageClosed() {
@@ -175,15 +177,25 @@ void Shell::pageClosed() {
         m_releaseMemory = new QTimer(this);
         m_releaseMemory->setSingleShot(true);
         m_releaseMemory->setInterval(500);
-        connect(m_releaseMemory, &QTimer::timeout, this, &Shell::releaseMemory);
+        connect(m_releaseMemory, &QTimer::timeout, this, [this] { releaseMemory(ReleaseFonts::Yes); });
     }
     m_releaseMemory->start(); // several pages closed in a row release once
 }
 
-void Shell::releaseMemory() {
+void Shell::releaseMemory(ReleaseFonts fonts) {
     if (QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr) {
         engine->collectGarbage();
         engine->trimComponentCache();
+    }
+    // The collection hands the closed page's objects to deleteLater(): they go now, so that what
+    // they held is free before it is given back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (fonts == ReleaseFonts::Yes) {
+        // Qt keeps every font it has drawn with for the life of the process. A page's Chinese
+        // labels open the system's CJK faces (megabytes of tables and mapped file) in every
+        // language; once the page is gone nothing else needs them. Dropping the cache lets go of
+        // every face no text still shown uses; shown texts keep theirs.
+        QFont::cleanup();
     }
     returnFreeMemoryToSystem();
 }

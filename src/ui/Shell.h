@@ -88,7 +88,7 @@ public:
     Q_INVOKABLE void showHasNewVersion() { emit updatePromptRequested(); }
 
     // A page has closed: once the window is at rest again, what it held goes back to the system
-    // (its script objects are collected, unused compiled pages and freed heap released).
+    // (its script objects are collected; unused compiled pages, fonts and freed heap released).
     Q_INVOKABLE void pageClosed();
 
 signals:
@@ -106,7 +106,8 @@ protected:
 
 private:
     void updateAnimations();
-    void releaseMemory();
+    enum class ReleaseFonts { No, Yes };
+    void releaseMemory(ReleaseFonts fonts);
     void releaseTextFocus(QPointF scenePosition);
     bool pressFocusedButton(QKeyEvent* key);
 

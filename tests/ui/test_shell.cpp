@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QPalette>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace testsupport;
@@ -53,6 +55,21 @@ int declineInChild() {
     return QCoreApplication::exec(); // declining ends the loop with -1
 }
 
+// The font files the process has mapped: the faces Qt holds open.
+QSet<QString> mappedFontFiles() {
+    QSet<QString> files;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (line.contains('/') &&
+            (path.endsWith(u".ttf") || path.endsWith(u".ttc") || path.endsWith(u".otf")))
+            files.insert(path);
+    }
+    return files;
+}
+
 } // namespace
 
 class ShellTest : public QObject {
@@ -60,6 +77,39 @@ class ShellTest : public QObject {
 
 private slots:
     void init() { RecordingRunner::install(); }
+
+    // A closed page gives back the fonts only it drew with: the language page's "中文" opens a
+    // CJK face in every language, and it goes with the page. First of the window's cases, so
+    // that no earlier one has opened that face in this process.
+    void closedPageLetsGoOfItsFonts() {
+        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+            QSKIP("no /proc/self/maps to see the open font files in");
+        CleanProfile profile;
+        QCoro::waitFor(Preferences::setData(PrefKeys::userConsentAccepted, 1));
+        UiHarness ui;
+        QQuickWindow* window = ui.loadMain();
+        QVERIFY(window);
+        QObject* root = ui.find(QStringLiteral("appRoot"));
+        QVERIFY(root);
+        QVERIFY(!window->grabWindow().isNull());
+        const QSet<QString> home = mappedFontFiles();
+
+        QMetaObject::invokeMethod(
+            root, "openPage",
+            Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/qt/qml/Orvane/qml/pages/settings/LanguagePage.qml"))));
+        QVERIFY(spinUntil([&] { return findItem(window->contentItem(), QStringLiteral("language_zh")); }));
+        QVERIFY(!window->grabWindow().isNull());
+        const QSet<QString> pageOnly = mappedFontFiles() - home;
+        if (pageOnly.isEmpty())
+            QSKIP("the page drew with no font of its own: no CJK font is installed");
+
+        QMetaObject::invokeMethod(root, "closeTopPage");
+        QVERIFY2(spinUntil([&] { return !mappedFontFiles().intersects(pageOnly); }),
+                 qPrintable(QStringList(pageOnly.values()).join(u' ')));
+        // the home page draws on with its own faces
+        QVERIFY(!window->grabWindow().isNull());
+        QVERIFY((mappedFontFiles() - home).isEmpty());
+    }
 
     void paletteIsDarkOnceThemeManagerIsRegistered() {
         CleanProfile profile;
