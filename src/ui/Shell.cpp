@@ -169,7 +169,7 @@ void Shell::markRootBuilt() {
     emit rootBuiltChanged();
     // What building it needed only for a moment goes back while the window waits. Its fonts stay:
     // the home page is about to draw with them.
-    releaseMemory(ReleaseFonts::No);
+    releaseMemory(After::RootBuilt);
 }
 
 void Shell::pageClosed() {
@@ -177,20 +177,21 @@ void Shell::pageClosed() {
         m_releaseMemory = new QTimer(this);
         m_releaseMemory->setSingleShot(true);
         m_releaseMemory->setInterval(500);
-        connect(m_releaseMemory, &QTimer::timeout, this, [this] { releaseMemory(ReleaseFonts::Yes); });
+        connect(m_releaseMemory, &QTimer::timeout, this, [this] { releaseMemory(After::PageClosed); });
     }
     m_releaseMemory->start(); // several pages closed in a row release once
 }
 
-void Shell::releaseMemory(ReleaseFonts fonts) {
+void Shell::releaseMemory(After after) {
     if (QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr) {
         engine->collectGarbage();
         engine->trimComponentCache();
     }
-    // The collection hands the closed page's objects to deleteLater(): they go now, so that what
-    // they held is free before it is given back.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (fonts == ReleaseFonts::Yes) {
+    if (after == After::PageClosed) {
+        // The collection hands the closed page's objects to deleteLater(): they go now, so that
+        // what they held is free before it is given back. (Only here, from a timer of its own:
+        // nothing that asked for its deletion is still running.)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Qt keeps every font it has drawn with for the life of the process. A page's Chinese
         // labels open the system's CJK faces (megabytes of tables and mapped file) in every
         // language; once the page is gone nothing else needs them. Dropping the cache lets go of

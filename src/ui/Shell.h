@@ -106,8 +106,8 @@ protected:
 
 private:
     void updateAnimations();
-    enum class ReleaseFonts { No, Yes };
-    void releaseMemory(ReleaseFonts fonts);
+    enum class After { RootBuilt, PageClosed };
+    void releaseMemory(After after);
     void releaseTextFocus(QPointF scenePosition);
     bool pressFocusedButton(QKeyEvent* key);
 
