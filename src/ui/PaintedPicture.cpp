@@ -26,14 +26,18 @@ void PaintedPicture::itemChange(ItemChange change, const ItemChangeData& value) 
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange ||
         change == ItemAntialiasingHasChanged)
         repaint();
+    else if (change == ItemVisibleHasChanged)
+        update(); // hidden: the picture goes; shown again: it is painted afresh
 }
 
 QSGNode* PaintedPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(oldNode);
     QQuickWindow* shownIn = window();
-    if (width() <= 0 || height() <= 0 || !shownIn) {
+    // Qt Quick keeps the nodes of hidden items and updates them like any other: a hidden
+    // picture would be painted, and kept in memory, for nothing.
+    if (width() <= 0 || height() <= 0 || !shownIn || !isVisible()) {
         delete node;
-        m_stale = true; // painted afresh when it has a size again
+        m_stale = true; // painted afresh when it is shown with a size again
         return nullptr;
     }
     if (!node) {

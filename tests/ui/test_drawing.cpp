@@ -1,6 +1,7 @@
 // The window's own drawing items: tinting, round cut, gradients and the blurred still behind a
 // modal dialog. They replace shader effects, so they must draw the same under every renderer.
 #include "Backdrop.h"
+#include "PaintedPicture.h"
 #include "QuickSetup.h"
 #include "TintedImage.h"
 
@@ -25,6 +26,17 @@ QString squareFixture(const QTemporaryDir& dir) {
     picture.save(path);
     return path;
 }
+
+// A picture that counts how often it is painted.
+class CountedPicture : public PaintedPicture {
+    Q_OBJECT
+public:
+    int paints = 0;
+    void paint(QPainter* painter) override {
+        ++paints;
+        painter->fillRect(QRectF(0, 0, width(), height()), Qt::white);
+    }
+};
 
 bool near(QColor a, QColor b, int tolerance = 6) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -101,6 +113,45 @@ private slots:
         QVERIFY(at(97, 97).blue() > 230 && at(97, 97).red() < 30); // bottom-right the last
         QVERIFY(at(150, 50).green() > 230);                        // radial: the centre
         QVERIFY(near(at(101, 1), Qt::black));                      // outside the circle: nothing
+    }
+
+    // Qt Quick updates the nodes of hidden items too: a hidden picture must neither be painted
+    // nor keep its image, and must be drawn again once shown.
+    void hiddenPicturesAreNotPainted() {
+        prepareQuick();
+        qmlRegisterType<CountedPicture>("DrawingTest", 1, 0, "CountedPicture");
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.loadData("import QtQuick\n"
+                        "import DrawingTest\n"
+                        "Window {\n"
+                        "    width: 100; height: 100; visible: true; color: '#000000'\n"
+                        "    Item { objectName: 'box'; anchors.fill: parent; visible: false\n"
+                        "        CountedPicture { objectName: 'picture'; anchors.fill: parent } }\n"
+                        "}\n");
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        auto* box = window->findChild<QQuickItem*>(QStringLiteral("box"));
+        auto* picture = window->findChild<CountedPicture*>(QStringLiteral("picture"));
+        QVERIFY(box && picture);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto white = [&] {
+            const QImage frame = window->grabWindow();
+            return frame.pixelColor(frame.width() / 2, frame.height() / 2) == QColor(Qt::white);
+        };
+        QVERIFY(!white());
+        QCOMPARE(picture->paints, 0);
+
+        box->setVisible(true);
+        QVERIFY(white());
+        QCOMPARE(picture->paints, 1);
+
+        // hidden, its picture goes; shown again, it is painted afresh
+        box->setVisible(false);
+        QVERIFY(!white());
+        box->setVisible(true);
+        QVERIFY(white());
+        QCOMPARE(picture->paints, 2);
     }
 };
 

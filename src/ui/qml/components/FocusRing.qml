@@ -20,19 +20,26 @@ Item {
     visible: shown
     z: 100
 
-    Rectangle {
+    // Made only while shown: a hidden rounded outline would keep its drawn corners in memory.
+    Loader {
         anchors.fill: parent
-        radius: ring.cornerRadius > 0 ? ring.cornerRadius + ring.gap + ring.lineWidth : 0
-        color: "transparent"
-        border.width: ring.lineWidth
-        border.color: Colors.priColor
-    }
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: ring.lineWidth
-        radius: ring.cornerRadius > 0 ? ring.cornerRadius + ring.gap : 0
-        color: "transparent"
-        border.width: 1
-        border.color: Qt.rgba(Colors.bgColor.r, Colors.bgColor.g, Colors.bgColor.b, 0.8)
+        active: ring.shown
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: ring.cornerRadius > 0 ? ring.cornerRadius + ring.gap + ring.lineWidth : 0
+                color: "transparent"
+                border.width: ring.lineWidth
+                border.color: Colors.priColor
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: ring.lineWidth
+                radius: ring.cornerRadius > 0 ? ring.cornerRadius + ring.gap : 0
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.rgba(Colors.bgColor.r, Colors.bgColor.g, Colors.bgColor.b, 0.8)
+            }
+        }
     }
 }

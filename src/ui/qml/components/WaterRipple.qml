@@ -20,8 +20,9 @@ Item {
         onTriggered: ripple.v = (Date.now() % ripple.period) / ripple.period
     }
 
+    // the rings exist only while shown: each keeps a drawn circle of the full size
     Repeater {
-        model: ripple.ringCount + 1
+        model: ripple.visible ? ripple.ringCount + 1 : 0
         Rectangle {
             required property int index
             // outermost first: n = ringCount … 0

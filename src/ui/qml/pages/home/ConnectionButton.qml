@@ -164,10 +164,10 @@ Item {
                     blur: 10
                     offsetY: 5
                 }
-                Rectangle {
+                GradientFill { // painted, unlike a round Rectangle, only while shown
                     anchors.fill: parent
-                    radius: width / 2
-                    color: Colors.surfaceColor
+                    circle: true
+                    stops: [0, Colors.surfaceColor, 1, Colors.surfaceColor]
                     TintedImage {
                         anchors.fill: parent
                         anchors.margins: 0.1 * root.s
