@@ -26,20 +26,23 @@ void PaintedPicture::itemChange(ItemChange change, const ItemChangeData& value) 
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange ||
         change == ItemAntialiasingHasChanged)
         repaint();
-    else if (change == ItemVisibleHasChanged)
-        update(); // hidden: the picture goes; shown again: it is painted afresh
+    else if (change == ItemVisibleHasChanged && value.boolValue && m_stale)
+        update(); // what changed while hidden is painted now
 }
 
 QSGNode* PaintedPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(oldNode);
     QQuickWindow* shownIn = window();
-    // Qt Quick keeps the nodes of hidden items and updates them like any other: a hidden
-    // picture would be painted, and kept in memory, for nothing.
-    if (width() <= 0 || height() <= 0 || !shownIn || !isVisible()) {
+    if (width() <= 0 || height() <= 0 || !shownIn) {
         delete node;
-        m_stale = true; // painted afresh when it is shown with a size again
+        m_stale = true; // painted afresh when it has a size again
         return nullptr;
     }
+    // Qt Quick updates the nodes of hidden items like any other. A picture is painted only once
+    // it is shown: one never shown costs nothing, and one that changes while hidden is painted
+    // once, when shown again. What was painted stays, so a page shown again is drawn at once.
+    if (!isVisible())
+        return node;
     if (!node) {
         node = shownIn->createImageNode();
         node->setOwnsTexture(true);

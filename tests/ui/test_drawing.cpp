@@ -115,9 +115,10 @@ private slots:
         QVERIFY(near(at(101, 1), Qt::black));                      // outside the circle: nothing
     }
 
-    // Qt Quick updates the nodes of hidden items too: a hidden picture must neither be painted
-    // nor keep its image, and must be drawn again once shown.
-    void hiddenPicturesAreNotPainted() {
+    // Qt Quick updates the nodes of hidden items too. A picture is painted only once shown, and
+    // a change while hidden is painted when shown again; showing it again unchanged paints
+    // nothing.
+    void hiddenPicturesArePaintedWhenShown() {
         prepareQuick();
         qmlRegisterType<CountedPicture>("DrawingTest", 1, 0, "CountedPicture");
         QQmlApplicationEngine engine;
@@ -136,7 +137,7 @@ private slots:
         QVERIFY(box && picture);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto white = [&] {
-            const QImage frame = window->grabWindow();
+            const QImage frame = window->grabWindow(); // draws a frame
             return frame.pixelColor(frame.width() / 2, frame.height() / 2) == QColor(Qt::white);
         };
         QVERIFY(!white());
@@ -146,7 +147,14 @@ private slots:
         QVERIFY(white());
         QCOMPARE(picture->paints, 1);
 
-        // hidden, its picture goes; shown again, it is painted afresh
+        box->setVisible(false);
+        picture->repaint();
+        QVERIFY(!white());
+        QCOMPARE(picture->paints, 1);
+        box->setVisible(true);
+        QVERIFY(white());
+        QCOMPARE(picture->paints, 2);
+
         box->setVisible(false);
         QVERIFY(!white());
         box->setVisible(true);
