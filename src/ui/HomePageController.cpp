@@ -110,8 +110,11 @@ QCoro::Task<> HomePageController::initDaemon() {
 QCoro::Task<bool> HomePageController::checkUserVip() {
     try {
         const UserInfo profile = co_await Services::find<UserController>().getUserInfo();
-        if (!profile.isLoaded())
-            throw std::runtime_error("profile has no id");
+        if (!profile.isLoaded()) {
+            // Usual at start: the device sign-in that brings the profile is still under way.
+            qCInfo(lcUi) << "membership not checked: no profile yet";
+            co_return false;
+        }
         if (profile.is_vip != 1) {
             co_await Services::find<ConnectionController>().enforceMembership(profile);
             notif().setShowVipExpired(true);
