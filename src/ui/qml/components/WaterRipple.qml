@@ -9,9 +9,11 @@ Item {
     property int ringCount: 3
     property real v
 
-    // Fifteen steps a second, from the wall clock: every step redraws four growing circles,
-    // which at the display's full rate cost the connected window several per cent of a core.
-    property int framesPerSecond: 15
+    // Ten steps a second, from the wall clock. Every step redraws the ripple's whole box and all
+    // that lies under it: at the display's full rate that cost the connected window several per
+    // cent of a core, at fifteen steps still about 2.7 %. The rings grow slowly (on the home
+    // button a ring's edge moves under 2 px a step): ten steps are enough.
+    property int framesPerSecond: 10
     Timer {
         interval: 1000 / ripple.framesPerSecond
         repeat: true
