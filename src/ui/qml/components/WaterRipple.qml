@@ -9,11 +9,11 @@ Item {
     property int ringCount: 3
     property real v
 
-    // Ten steps a second, from the wall clock. Every step redraws the ripple's whole box and all
-    // that lies under it: at the display's full rate that cost the connected window several per
-    // cent of a core, at fifteen steps still about 2.7 %. The rings grow slowly (on the home
-    // button a ring's edge moves under 2 px a step): ten steps are enough.
-    property int framesPerSecond: 10
+    // Eight steps a second, from the wall clock. Every step redraws the ripple's whole box and
+    // all that lies under it: at the display's full rate that cost the connected window several
+    // per cent of a core, at fifteen steps still about 2.7 %, at eight under 2 %. The rings grow
+    // slowly (on the home button a ring's edge moves about 2 px a step).
+    property int framesPerSecond: 8
     Timer {
         interval: 1000 / ripple.framesPerSecond
         repeat: true
