@@ -19,7 +19,7 @@ a display for the xcb figures:
   xvfb-run -a python3 bench/ui_bench.py build-release
 The press and the connected idle figure take the core's fixed local ports: run it when no test runs.
 """
-import os, shutil, socket, statistics, subprocess, sys, tempfile, threading, time
+import os, shutil, signal, socket, statistics, subprocess, sys, tempfile, threading, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchlib import client_env, ctl, require_core, resident_kib, start_backend
@@ -30,6 +30,7 @@ runs = int(os.environ.get("BENCH_RUNS", "9"))
 idle_seconds = int(os.environ.get("BENCH_IDLE_SECONDS", "60"))
 SPECIFIED_WAIT_MS = 100  # the connection state's start-up wait, part of what the user sees
 REST_SECONDS = 5  # the client reports "home-rest" this long after the home page
+launched = []  # every process started here, so that none outlives a run that fails
 
 
 class Client:
@@ -39,6 +40,7 @@ class Client:
         self.start = time.monotonic()
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                      env=dict(env, ORVANE_REPORT_FIRST_FRAME="1"), text=True)
+        launched.append(self.proc)
 
     def wait_for(self, label, timeout=60):
         """(ms from launch as seen here, RSS KiB, the client's own figure) of the next `label`."""
@@ -155,6 +157,7 @@ def press(base, tmp, desktop_proxy):
         t = time.monotonic()
         core = subprocess.Popen([os.path.join(bin_dir, "libcore"), "run", "-c", os.path.join(tmp, "bare.json")],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=tmp)
+        launched.append(core)
         ok = control_ready()
         bare.append((time.monotonic() - t) * 1000)
         core.terminate(); core.wait(10)
@@ -190,6 +193,9 @@ def idle(base, tmp, platform):
 
 
 def main():
+    # Ended by a signal, the run still cleans up below.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, lambda *_: sys.exit(1))
     require_core(bin_dir)
     tmp = tempfile.mkdtemp(prefix="orvane-bench-")
     backend, base = start_backend(bin_dir, os.path.join(tmp, "backend"))
@@ -203,6 +209,13 @@ def main():
             press(base, tmp, desktop_proxy)
         idle(base, tmp, platforms[-1])
     finally:
+        for proc in launched:
+            if proc.poll() is None:
+                proc.terminate()  # a connected client clears its proxy and stops its core first
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
         backend.terminate()
         shutil.rmtree(tmp, ignore_errors=True)
 
