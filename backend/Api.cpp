@@ -617,14 +617,16 @@ Api::Reply Api::configs(const QHttpServerRequest& request) {
     optionalText(body, "platform");
     flag(body, "is_list_mode", false);
 
-    Json config = ConfigTemplate::build(ConfigTemplate::regionsFor(fromCn), m_upstreams);
+    Json config = m_options.configFile.isEmpty()
+                      ? ConfigTemplate::build(ConfigTemplate::regionsFor(fromCn), m_upstreams)
+                      : ConfigTemplate::loadConfig(m_options.configFile);
     // Only a member gets the upstreams' credentials. Everyone else gets the same regions, so the
     // node list still shows what there is to buy, but nothing they could connect through.
     const bool member = account.expirationAt && *account.expirationAt > nowSecs();
-    if (!member) {
+    if (!member && config.contains("outbounds")) {
         for (Json& outbound : config["outbounds"]) {
             for (const char* secret : {"password", "username", "uuid"}) {
-                if (outbound.contains(secret))
+                if (outbound.is_object() && outbound.contains(secret))
                     outbound[secret] = "";
             }
         }

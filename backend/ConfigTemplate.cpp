@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <stdexcept>
 
 using nlohmann::ordered_json;
 
@@ -131,6 +132,17 @@ ordered_json build(const QStringList& regions, const UpstreamMap& upstreams) {
     config["route"] = {{"rules", ordered_json::array({{{"ip_is_private", true}, {"outbound", "direct"}}})},
                        {"final", "select"}};
     config["experimental"] = {{"clash_api", {{"external_controller", "127.0.0.1:13564"}}}};
+    return config;
+}
+
+ordered_json loadConfig(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    auto config = ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (config.is_discarded() || !config.is_object())
+        throw std::runtime_error(QStringLiteral("%1 is not a JSON object").arg(path).toStdString());
     return config;
 }
 

@@ -30,4 +30,8 @@ std::optional<UpstreamMap> loadUpstreams(const QString& path, QString* error);
 // gets one "direct" outbound so the configuration stays usable on a bare machine.
 nlohmann::ordered_json build(const QStringList& regions, const UpstreamMap& upstreams);
 
+// A configuration a provider wrote itself, read from `path` as it stands (a JSON object); throws
+// std::runtime_error when it cannot be read or is no JSON object.
+nlohmann::ordered_json loadConfig(const QString& path);
+
 } // namespace ConfigTemplate

@@ -15,6 +15,7 @@ struct BackendOptions {
     QString traceLoc = QStringLiteral("US");
     QByteArray configKey;
     QString upstreamsFile;
+    QString configFile;   // empty: the configuration is built from the upstreams
     QString hostFileBase; // empty: the server's own address + "/api"
     QString publicUrl;    // empty: http://<listen>:<port>
     QString minVersion = QStringLiteral("1.0.0");

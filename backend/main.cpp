@@ -67,6 +67,11 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("JSON file of shadowsocks upstreams per region (see README); "
                        "without it regions go out directly."),
         QStringLiteral("FILE"));
+    const QCommandLineOption configFile(
+        QStringLiteral("config"),
+        QStringLiteral("JSON file served as the configuration instead of the one built from "
+                       "--upstreams; read at every request."),
+        QStringLiteral("FILE"));
     const QCommandLineOption hostFileBase(
         QStringLiteral("host-file-base"),
         QStringLiteral("What /host_bl.txt answers (default: this server + /api)."), QStringLiteral("URL"));
@@ -92,7 +97,8 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("JSON file of the products and payment methods on offer (see README)."),
         QStringLiteral("FILE"));
     parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, codeInterval, traceLoc, configKey,
-                       upstreams, hostFileBase, publicUrl, minVersion, announcement, demoPayments, products});
+                       upstreams, configFile, hostFileBase, publicUrl, minVersion, announcement, demoPayments,
+                       products});
     parser.process(app); // --help and unknown options end the process here
 
     BackendOptions o;
@@ -158,6 +164,7 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
     o.dataDir = parser.isSet(data) ? parser.value(data)
                                    : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     o.upstreamsFile = parser.value(upstreams);
+    o.configFile = parser.value(configFile);
     o.hostFileBase = parser.value(hostFileBase).trimmed();
     o.publicUrl = parser.value(publicUrl).trimmed();
     while (o.publicUrl.endsWith(u'/'))

@@ -81,7 +81,8 @@ Encrypted encrypt(const QByteArray& plain) {
 // Everything after decryption: prepare, adapt for the core, list the regions.
 void afterDecrypt(const QString& plain) {
     const QString prepared = NodeCatalog::prepareConfig(plain);
-    const QString forCore = coreconfig::adapt(prepared, QStringLiteral("secret")).value_or(QString());
+    const QString forCore =
+        coreconfig::adapt(prepared, QStringLiteral("secret"), QStringLiteral("/tmp")).value_or(QString());
     const QStringList regions =
         NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(prepared)));
     benchmark::DoNotOptimize(forCore.size());

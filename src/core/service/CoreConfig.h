@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/ConfigText.h"
 #include "utils/Json.h"
 
 #include <QByteArray>
@@ -7,28 +8,6 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
-
-// Walks over configuration text as the program holds it (UTF-16) without building a document:
-// configurations run to megabytes and pass here on every connect.
-namespace configtext {
-
-// The text without insignificant white space, every token as written; none when it is not JSON.
-std::optional<QString> compact(QStringView text);
-bool isJson(QStringView text);
-
-// For valid JSON only: an object's members and an array's elements, in their order; the
-// values point into the given text.
-struct Member {
-    QString key;
-    QStringView value;
-    QStringView whole; // "key":value as written
-};
-QList<Member> members(QStringView object);
-QList<QStringView> elements(QStringView array);
-// A string value's text, anything else as written.
-QString asText(QStringView value);
-
-} // namespace configtext
 
 // The configuration the core runs with, and the files it is kept in.
 namespace coreconfig {
@@ -43,21 +22,28 @@ inline const QString kControlAddress = QStringLiteral("127.0.0.1:33564");
 // "type":"mixed","sniff":true,"sniff_override_destination":true,"set_system_proxy":false}.
 Json replacementInbound();
 
-// The backend's configuration narrowed to what the core may do on the user's machine:
+// The file name of the core's own cache (its selections, fake-IP and DNS bookkeeping) inside
+// the directory adapt() is given: the only place the core may write besides its log stream.
+inline const QString kCacheFileName = QStringLiteral("cache.db");
+
+// The backend's configuration narrowed to what a client needs, by an allow-list (see
+// CoreConfig.cpp for every member kept, dropped and refused):
 // - "inbounds" is exactly [replacementInbound()], in the member's place (appended when absent);
-// - "experimental"."clash_api" listens on kControlAddress, answers only `secret`, and serves
-//   no web UI ("external_ui", "external_ui_download_url", "external_ui_download_detour" go);
-// - "services", "endpoints" and "log"."output" go (listeners of their own, files anywhere);
-// - the core reads keys ignoring letter case, so a member it would take for one of these
-//   ("Inbounds", "EXPERIMENTAL", "Log", "Clash_API", "Secret", "Output", ...) goes too, as do
-//   repeats of "inbounds", "experimental" and "log": ours are the only ones it sees.
-// Everything else passes as written, white space removed, in its order.
+// - "experimental"."clash_api" listens on kControlAddress and answers only `secret`;
+// - "log", "dns", "outbounds" and "route" keep what a client uses; an outbound type the core we
+//   ship does not carry goes, and with it its tag in the groups;
+// - "experimental"."cache_file" keeps its options, its file forced to `workingDir`/kCacheFileName;
+// - whatever else the backend wrote goes, with a debug line naming it.
+// The core reads names ignoring case (Unicode simple case folding, the last of a name counting);
+// so does this, and every name we keep is written once, spelt as the core documents it.
 //
-// Returns std::nullopt when the text is not a JSON object, or "experimental", its "clash_api"
-// or "log" is neither an object nor null; `error` (if given) then says why. Never throws.
-// Without a result the core must not be started: the unadapted text would give it listeners
-// and files we never agreed to.
-std::optional<QString> adapt(const QString& config, const QString& secret, QString* error = nullptr);
+// Returns std::nullopt, with `error` (if given) naming the member by its JSON pointer and why,
+// when the configuration would have the core run a program, read or write a file or socket of
+// this machine, open a listener of its own or set the clock; or when the text is not a JSON object
+// we can walk (broken, nested deeper than configtext::kMaxDepth, a section of the wrong kind).
+// Never throws. Without a result the core must not be started.
+std::optional<QString> adapt(const QString& config, const QString& secret, const QString& workingDir,
+                             QString* error = nullptr);
 
 // Writes `bytes` to `path` atomically (a temporary file beside it, renamed over it), readable
 // and writable by the user only (0600) from the first byte on. The directory must exist. On

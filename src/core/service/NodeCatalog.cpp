@@ -78,7 +78,7 @@ QCoro::Task<NodeCatalog::Download> NodeCatalog::downloadConfiguration() {
     if (!response.ok())
         co_return Download{QString(), isFromCN};
 
-    // decrypt, re-encode compactly, move the control port
+    // decrypt, re-encode compactly
     const QString encrypted = requiredText(response.data, "encrypted");
     const QString iv = requiredText(response.data, "iv");
     co_return Download{prepareConfig(ConfigCipher::decryptAES(encrypted, iv)), isFromCN};
@@ -86,14 +86,8 @@ QCoro::Task<NodeCatalog::Download> NodeCatalog::downloadConfiguration() {
 
 QString NodeCatalog::prepareConfig(const QString& plain) {
     std::optional<QString> text = configtext::compact(plain);
-    if (!text) {
-        // Let the document parser say what is wrong (and take over, should it disagree).
-        text = toQ(Json::parse(plain.toStdString()).dump());
-    }
-    // Deliberately textual: every occurrence moves, wherever it stands.
-    static const QString controlPort = QStringLiteral("13564");
-    for (qsizetype at = text->indexOf(controlPort); at >= 0; at = text->indexOf(controlPort, at + 5))
-        (*text)[at] = u'3';
+    if (!text)
+        throw std::runtime_error("the configuration is unusable: " + configtext::fault(plain).toStdString());
     return *text;
 }
 
@@ -165,10 +159,8 @@ Json NodeCatalog::selectorMembers(const QString& config) {
 
     // the selector "select" of the parsed configuration
     try {
-        if (!configtext::isJson(config)) {
-            // the parser's account of the fault (should it disagree, the walk below finds nothing)
-            [[maybe_unused]] const Json checked = Json::parse(config.toStdString());
-        }
+        if (const QString fault = configtext::fault(config); !fault.isEmpty())
+            throw std::runtime_error(fault.toStdString());
         QStringView outbounds;
         for (const configtext::Member& member : configtext::members(config))
             if (member.key == u"outbounds")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ProxyNode.h"
-#include "service/CoreConfig.h" // configtext
+#include "utils/ConfigText.h"
 #include "utils/Json.h"
 
 #include <QCoro/QCoroTask>
@@ -40,8 +40,8 @@ public:
     // The node list from the cached (or a freshly fetched) configuration. Never throws.
     QCoro::Task<QList<ProxyNode>> nodes(int retryCount = 0);
 
-    // Decrypted plain text → the text the core gets: compact JSON, members in their order,
-    // every "13564" moved to our control port "33564".
+    // Decrypted plain text → compact JSON, members in their order, as cached for the node list
+    // and adapted for the core at each start. Throws when the text is not JSON we can walk.
     static QString prepareConfig(const QString& plain);
 
     // The steps of the node list.

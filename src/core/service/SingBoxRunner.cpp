@@ -257,7 +257,7 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     const QString secret = newSecret();
     Log::registerSecret(secret);
     QString adaptError;
-    if (std::optional<QString> adapted = coreconfig::adapt(config, secret, &adaptError)) {
+    if (std::optional<QString> adapted = coreconfig::adapt(config, secret, workingDir, &adaptError)) {
         config = *adapted;
         CoreControlClient::setSecret(secret);
         qCDebug(lcCore).noquote()

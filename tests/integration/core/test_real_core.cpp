@@ -39,6 +39,11 @@ int freePort() {
     return probe.serverPort();
 }
 
+bool portFree(int port) {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, quint16(port));
+}
+
 bool alive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
@@ -168,6 +173,7 @@ class RealCoreTest : public QObject {
     std::unique_ptr<DelayTarget> m_delay;
     std::unique_ptr<CleanProfile> m_profile;
     QString m_token;
+    std::unique_ptr<Backend> m_served; // serves served.json as its configuration
 
     QString tools() const { return m_dir.path() + "/macos"; }
 
@@ -280,10 +286,129 @@ private slots:
     }
 
     void cleanupTestCase() {
+        m_served.reset();
         m_web.reset();
         m_backend.reset();
         m_jp.reset();
         m_hk.reset();
+    }
+
+    // The client signed in, as a member, to a backend that serves `config` as it stands: a
+    // provider's own file, or a compromised one.
+    void serve(const Json& config) {
+        const QString path = m_dir.path() + "/served.json";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::fromStdString(config.dump()));
+        file.close();
+        if (!m_served) {
+            m_served = std::make_unique<Backend>(QStringList{"--config", path, "--trial-minutes", "600"});
+            QVERIFY2(m_served->started(), qPrintable(m_served->log()));
+        }
+        m_served->useForClient();
+        const Json body = {
+            {"account", "served-device"}, {"account_key", "served-device"}, {"account_type", "APPLE_UID"}};
+        const QString token = LoginInfo::fromJson(QCoro::waitFor(UserRequest::login(body)).data).token;
+        QVERIFY(!token.isEmpty());
+        ApiClient::instance().interceptor().setSession({[token] { return token; }, {}});
+        Services::find<UserController>().adoptLogin(signedInWith(token));
+    }
+
+    // A working configuration through the HK upstream, as a provider would write it.
+    Json providerConfig(const QString& password = "hk-secret", int port = 0) const {
+        return Json::parse(QStringLiteral(R"({"log":{"level":"info"},
+            "inbounds":[{"type":"mixed","tag":"in","listen":"127.0.0.1","listen_port":7890}],
+            "outbounds":[{"type":"selector","tag":"select","outbounds":["HK-auto"]},
+                         {"type":"urltest","tag":"HK-auto","outbounds":["hk"]},
+                         {"type":"shadowsocks","tag":"hk","server":"127.0.0.1","server_port":%1,
+                          "method":"aes-256-gcm","password":%2},
+                         {"type":"direct","tag":"direct"}],
+            "route":{"final":"select"},
+            "experimental":{"clash_api":{"external_controller":"127.0.0.1:13564"}}})")
+                               .arg(port ? port : m_hk->port)
+                               .arg(toQ(Json(toStd(password)).dump()))
+                               .toStdString());
+    }
+
+    // What a compromised backend could ask of the core, beyond proxying: none of it happens,
+    // the connect is refused with the message for a configuration we cannot run, and no core
+    // is started. MARKER, FILE and PORT stand for a file the attack would create, a file of the
+    // user's, and a free port.
+    void hostileConfigurationIsRefused_data() {
+        QTest::addColumn<QString>("addition");
+        QTest::newRow("a tor outbound running a program")
+            << R"({"outbounds":[{"type":"tor","tag":"tor","executable_path":"SCRIPT","extra_args":["MARKER"],"data_directory":"DIR"}]})";
+        QTest::newRow("an outbound running a program, spelt otherwise")
+            << R"({"outbounds":[{"type":"tor","tag":"tor","Executable_Path":"SCRIPT","EXTRA_ARGS":["MARKER"]}]})";
+        QTest::newRow("a debug listener") << R"({"experimental":{"debug":{"listen":"127.0.0.1:PORT"}}})";
+        QTest::newRow("a rule-set from a local file")
+            << R"({"route":{"rule_set":[{"type":"local","tag":"l","format":"source","path":"FILE"}],"rules":[{"rule_set":["l"],"outbound":"direct"}]}})";
+        QTest::newRow("a hosts file of the user's")
+            << R"({"dns":{"servers":[{"type":"hosts","tag":"h","path":["FILE"]}]}})";
+    }
+
+    void hostileConfigurationIsRefused() {
+        QFETCH(QString, addition);
+        const QString marker = m_dir.path() + "/marker";
+        const QString script = m_dir.path() + "/attack.sh";
+        const QString usersFile = m_dir.path() + "/users-file.json";
+        QFile::remove(marker);
+        QFile scriptFile(script);
+        QVERIFY(scriptFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scriptFile.write("#!/bin/sh\ntouch \"$1\"\nexec sleep 30\n");
+        scriptFile.close();
+        QVERIFY(scriptFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile users(usersFile);
+        QVERIFY(users.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        users.write(R"({"version":1,"rules":[]})");
+        users.close();
+        const int port = freePort();
+        addition.replace("SCRIPT", script).replace("MARKER", marker).replace("DIR", m_dir.path());
+        addition.replace("FILE", usersFile).replace("PORT", QString::number(port));
+
+        Json config = providerConfig();
+        const Json extra = Json::parse(addition.toStdString());
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            if (it.key() == "outbounds")
+                for (const Json& outbound : it.value())
+                    config["outbounds"].push_back(outbound);
+            else
+                config[it.key()] = it.value();
+        }
+        serve(config);
+        LogCapture log;
+
+        const Failure failure = QCoro::waitFor(connection().connect());
+        QCOMPARE(failure, Failure::ConfigNotWritable); // "VPN config error, please reset."
+        QCOMPARE(connection().state(), State::Stopped);
+        QVERIFY(log.contains("refused /")); // the member, by its pointer
+        QVERIFY(!runner().process);
+        QTest::qWait(500); // a program the core started would have made its mark by now
+        QVERIFY(!QFile::exists(marker));
+        QVERIFY(portFree(port) && portFree(17890) && portFree(33564));
+        QVERIFY(proxyChanges().isEmpty());
+    }
+
+    // What a provider's configuration may well carry and we keep, made safe: the core's cache
+    // pointed at a file of the user's lives in our Working directory instead, and a password
+    // holding the digits of the core's old control port is sent as written.
+    void providerConfigurationRunsSafely() {
+        const QString usersFile = m_dir.path() + "/authorized_keys";
+        QFile users(usersFile);
+        QVERIFY(users.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        users.write("ssh-ed25519 AAAA user@host\n");
+        users.close();
+        Upstream odd(m_dir.path() + "/ss-odd.log", "pw-13564-x");
+        Json config = providerConfig("pw-13564-x", odd.port);
+        config["experimental"]["cache_file"] = {{"enabled", true}, {"path", toStd(usersFile)}};
+        serve(config);
+
+        QCOMPARE(QCoro::waitFor(connection().connect()), Failure::None);
+        QCOMPARE(hello("/through-odd"), QStringLiteral("hello /through-odd"));
+        QVERIFY(odd.connectionsTo(m_web->port()) >= 1);
+        QCOMPARE(fileText(usersFile), QStringLiteral("ssh-ed25519 AAAA user@host\n"));
+        QVERIFY(QFile::exists(runner().workingDir + "/cache.db"));
+        QCOMPARE(QCoro::waitFor(connection().disconnect()), Failure::None);
     }
 
     // Connect, browse through the HK and then the JP upstream, disconnect: nothing is left

@@ -1,6 +1,7 @@
 // What the core is given to run: the backend's configuration narrowed to our one local listener
 // and our control interface (whatever spelling the backend tries), the user-only files it is
 // kept in, and the real core running such a configuration.
+#include "CoreConfigInvariants.h"
 #include "TestSupport.h"
 #include "service/CoreConfig.h"
 
@@ -143,6 +144,54 @@ const QString kInbound =
 const QString kControl =
     QStringLiteral(R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:33564","secret":"S"}})");
 
+// Members that stop the start; NAME stands for the member's name in the configuration and
+// the pointer.
+struct RefusedCase {
+    const char* name;
+    QString config;
+    QString pointer;
+};
+const QList<RefusedCase> kRefusedCases = {
+    {"executable_path", R"({"outbounds":[{"type":"vmess","tag":"t","NAME":"/tmp/run-me"}]})",
+     "/outbounds/0/NAME"},
+    {"extra_args", R"({"outbounds":[{"type":"socks","tag":"t","NAME":["-x"]}]})", "/outbounds/0/NAME"},
+    {"torrc", R"({"outbounds":[{"type":"http","tag":"t","NAME":{"a":"b"}}]})", "/outbounds/0/NAME"},
+    {"data_directory", R"({"outbounds":[{"type":"http","tag":"t","NAME":"/tmp"}]})", "/outbounds/0/NAME"},
+    {"type", R"({"outbounds":[{"NAME":"tor","tag":"t"}]})", "/outbounds/0"},
+    {"type", R"({"outbounds":[{"type":"direct","tag":"d"},{"NAME":"ssh","tag":"s","server":"127.0.0.1"}]})",
+     "/outbounds/1"},
+    {"private_key_path", R"({"outbounds":[{"type":"vless","tag":"t","NAME":"~/.ssh/id_ed25519"}]})",
+     "/outbounds/0/NAME"},
+    {"certificate_path",
+     R"({"outbounds":[{"type":"trojan","tag":"t","tls":{"enabled":true,"NAME":"/etc/shadow"}}]})",
+     "/outbounds/0/tls/NAME"},
+    {"key_path", R"({"outbounds":[{"type":"trojan","tag":"t","tls":{"NAME":"/etc/shadow"}}]})",
+     "/outbounds/0/tls/NAME"},
+    {"config_path",
+     R"({"outbounds":[{"type":"trojan","tag":"t","tls":{"ech":{"enabled":true,"NAME":"/etc/x"}}}]})",
+     "/outbounds/0/tls/ech/NAME"},
+    {"protect_path", R"({"outbounds":[{"type":"direct","tag":"t","NAME":"/tmp/sock"}]})",
+     "/outbounds/0/NAME"},
+    {"netns", R"({"outbounds":[{"type":"direct","tag":"t","NAME":"/run/netns/x"}]})", "/outbounds/0/NAME"},
+    {"path", R"({"outbounds":[{"type":"vmess","tag":"t","NAME":"/ray"}]})", "/outbounds/0/NAME"},
+    {"path",
+     R"({"experimental":{"cache_file":{},"clash_api":{}},"route":{"rule_set":[{"type":"local","tag":"l","NAME":"/etc/passwd"}]}})",
+     "/route/rule_set/0/NAME"},
+    {"type", R"({"route":{"rule_set":[{"NAME":"local","tag":"l"}]}})", "/route/rule_set/0"},
+    {"url",
+     R"({"outbounds":[{"type":"selector","tag":"select","outbounds":[]}],"route":{"rule_set":[{"type":"remote","tag":"r","NAME":"http://rules.test/r.srs"}]}})",
+     "/route/rule_set/0/url"},
+    {"path", R"({"dns":{"servers":[{"type":"hosts","tag":"h","NAME":["/etc/hosts"]}]}})",
+     "/dns/servers/0/NAME"},
+    {"listen", R"({"experimental":{"debug":{"NAME":"0.0.0.0:6060"}}})", "/experimental/debug/NAME"},
+    {"listen", R"({"experimental":{"v2ray_api":{"NAME":"127.0.0.1:8080"}}})", "/experimental/v2ray_api/NAME"},
+    {"listen", R"({"services":[{"type":"ssm-api","NAME":"0.0.0.0"}]})", "/services/0/NAME"},
+    {"write_to_system", R"({"ntp":{"enabled":true,"NAME":true}})", "/ntp/NAME"},
+    {"certificate_directory_path", R"({"certificate":{"NAME":["/etc/ssl"]}})", "/certificate/NAME"},
+    {"state_directory", R"({"endpoints":[{"type":"tailscale","NAME":"/tmp"}]})", "/endpoints/0/NAME"},
+    {"cache_path", R"({"services":[{"type":"ssm-api","NAME":"/tmp/x"}]})", "/services/0/NAME"},
+};
+
 } // namespace
 
 class CoreConfigTest : public QObject {
@@ -156,68 +205,141 @@ private slots:
         const QString inbounds = R"("inbounds":[)" + kInbound + "]";
 
         QTest::newRow("tun and mixed replaced in place")
-            << R"({"log":{},"inbounds":[{"type":"tun"},{"type":"mixed","listen_port":7890}],"route":{}})"
-            << R"({"log":{},)" + inbounds + R"(,"route":{},)" + kControl + "}";
+            << R"({"log":{"level":"info"},"inbounds":[{"type":"tun"},{"type":"mixed","listen_port":7890}],"route":{"final":"select"}})"
+            << R"({"log":{"level":"info"},)" + inbounds + R"(,"route":{"final":"select"},)" + kControl + "}";
         QTest::newRow("no inbounds: appended") << R"({"outbounds":[]})"
                                                << R"({"outbounds":[],)" + inbounds + "," + kControl + "}";
-        QTest::newRow("control on the network and without secret")
-            << R"({"experimental":{"cache_file":{"enabled":true},"clash_api":{"external_controller":"0.0.0.0:33564","default_mode":"rule"}}})"
-            << R"({"experimental":{"cache_file":{"enabled":true},"clash_api":{"external_controller":"127.0.0.1:33564",)"
-               R"("default_mode":"rule","secret":"S"}},)" +
+        QTest::newRow("control on the network, without secret, with a web UI; cache file moved home")
+            << R"({"experimental":{"cache_file":{"enabled":true,"path":"/home/u/.ssh/authorized_keys","store_rdrc":true},)"
+               R"("clash_api":{"external_controller":"0.0.0.0:33564","default_mode":"rule","external_ui":"ui",)"
+               R"("external_ui_download_url":"https://example.com/ui.zip","access_control_allow_origin":["*"]}}})"
+            << R"({"experimental":{"cache_file":{"enabled":true,"store_rdrc":true,"path":"/w/cache.db"},)"
+               R"("clash_api":{"default_mode":"rule","external_controller":"127.0.0.1:33564","secret":"S"}},)" +
                    inbounds + "}";
-        QTest::newRow("no web UI")
-            << R"({"experimental":{"clash_api":{"external_ui":"ui","external_ui_download_url":"https://example.com/ui.zip",)"
-               R"("external_ui_download_detour":"direct","default_mode":"rule"}}})"
-            << R"({"experimental":{"clash_api":{"default_mode":"rule","external_controller":"127.0.0.1:33564",)"
-               R"("secret":"S"}},)" +
+        QTest::newRow("what a client does without")
+            << R"({"$schema":"x","ntp":{"enabled":true,"server":"time.example.com"},"certificate":{"store":"mozilla"},)"
+               R"("endpoints":[{"type":"wireguard"}],"services":[{"type":"resolved"}],)"
+               R"("log":{"level":"warn","output":"/tmp/core.log","timestamp":true},)"
+               R"("route":{"find_process":true,"default_interface":"en0","final":"select","geoip":{}},)"
+               R"("experimental":{"debug":{"gc_percent":10},"v2ray_api":{"stats":{"enabled":true}}}})"
+            << R"({"log":{"level":"warn","timestamp":true},"route":{"final":"select"},)"
+               R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:33564","secret":"S"}},)" +
                    inbounds + "}";
-        QTest::newRow("no services, no endpoints")
-            << R"({"endpoints":[{"type":"wireguard"}],"outbounds":[],"services":[{"type":"ssm-api"}],"route":{}})"
-            << R"({"outbounds":[],"route":{},)" + inbounds + "," + kControl + "}";
-        QTest::newRow("log to stderr, its other options kept")
-            << R"({"log":{"level":"warn","output":"/tmp/core.log","timestamp":true},"route":{}})"
-            << R"({"log":{"level":"warn","timestamp":true},"route":{},)" + inbounds + "," + kControl + "}";
-        QTest::newRow("other members as written, white space aside")
-            << "{ \"log\" : { \"level\" : \"info\" } ,\n \"dns\" : {\"servers\":[ {\"tag\":\"a b\"} ]},"
-               " \"route\":{\"rules\":[{\"Inbound\":[\"Services\"]}]} }"
-            << R"({"log":{"level":"info"},"dns":{"servers":[{"tag":"a b"}]},"route":{"rules":[{"Inbound":["Services"]}]},)" +
-                   inbounds + "," + kControl + "}";
-        QTest::newRow("other spellings of our members")
-            << R"({"Inbounds":[{"type":"tun"}],"inbounds":[{"type":"tun"}],"EXPERIMENTAL":{"clash_api":{"external_ui":"ui"}},)"
-               R"("Log":{"output":"/tmp/core.log"},"Services":[],"ENDPOINTS":[],"route":{}})"
-            << "{" + inbounds + R"(,"route":{},)" + kControl + "}";
-        QTest::newRow("other spellings inside the control and log options")
-            << R"({"experimental":{"Clash_API":{"external_controller":"0.0.0.0:9090"},"clash_api":{)"
-               R"("External_Controller":"0.0.0.0:9090","SECRET":"","External_UI":"ui","default_mode":"rule"}},)"
-               R"("log":{"Output":"/tmp/core.log","level":"info"}})"
-            << R"({"experimental":{"clash_api":{"default_mode":"rule","external_controller":"127.0.0.1:33564",)"
-               R"("secret":"S"}},"log":{"level":"info"},)" +
-                   inbounds + "}";
+        QTest::newRow("other spellings of what we keep: written once, the last counting")
+            << R"({"Inbounds":[{"type":"tun"}],"inbounds":[{"type":"tun"}],"EXPERIMENTAL":{"Clash_API":{"External_UI":"ui"}},)"
+               R"("Log":{"Output":"/tmp/core.log","LEVEL":"debug"},"Services":[],"ENDPOINTS":[],)"
+               R"("ROUTE":{"Final":"a","final":"b","Auto_Detect_Interface":true}})"
+            << "{" + inbounds +
+                   R"(,"experimental":{"clash_api":{"external_controller":"127.0.0.1:33564","secret":"S"}},)"
+                   R"("log":{"level":"debug"},"route":{"final":"b","auto_detect_interface":true}})";
         // U+017F LATIN SMALL LETTER LONG S folds to "s", as in the core; one written raw, one escaped.
         QTest::newRow("spellings beyond ASCII")
             << QString::fromUtf8(R"({"ſervices":[],"inbound\u017f":[{"type":"tun"}],)"
                                  R"("experimental":{"clash_api":{"ſecret":"x"}}})")
+            << R"({)" + inbounds + "," + kControl + "}";
+        QTest::newRow("null sections")
+            << R"({"log":null,"dns":null,"experimental":{"clash_api":null,"cache_file":null}})"
             << R"({)" + kControl + "," + inbounds + "}";
-        QTest::newRow("repeats of our members: the first one counts")
-            << R"({"inbounds":[],"log":{"level":"info"},"inbounds":[{"type":"tun"}],"log":{"output":"/tmp/core.log"},)"
-               R"("experimental":{},"experimental":{"clash_api":{"external_ui":"ui"}}})"
-            << "{" + inbounds + R"(,"log":{"level":"info"},)" + kControl + "}";
-        QTest::newRow("null options") << R"({"log":null,"experimental":{"clash_api":null}})"
-                                      << R"({"log":null,)" + kControl + "," + inbounds + "}";
+        QTest::newRow("outbounds the core lacks go, and from the groups too")
+            << R"({"outbounds":[{"type":"selector","tag":"select","outbounds":["HK-auto","hy"],"default":"hy"},)"
+               R"({"type":"urltest","tag":"HK-auto","outbounds":["ss","hy","wg"]},)"
+               R"({"type":"shadowsocks","tag":"ss","server":"127.0.0.1","server_port":13564,"method":"aes-256-gcm","password":"pw-13564"},)"
+               R"({"type":"hysteria2","tag":"hy"},{"type":"wireguard","tag":"wg"},{"type":"Direct","tag":"odd"},)"
+               R"({"type":"vmess","tag":"vm","transport":{"type":"ws","path":"/ray","headers":{"Path":"x"}}}]})"
+            << R"({"outbounds":[{"type":"selector","tag":"select","outbounds":["HK-auto"]},)"
+               R"({"type":"urltest","tag":"HK-auto","outbounds":["ss"]},)"
+               R"({"type":"shadowsocks","tag":"ss","server":"127.0.0.1","server_port":13564,"method":"aes-256-gcm","password":"pw-13564"},)"
+               R"({"type":"vmess","tag":"vm","transport":{"type":"ws","path":"/ray","headers":{"Path":"x"}}}],)" +
+                   inbounds + "," + kControl + "}";
+        QTest::newRow("rules on processes go, in the route, the DNS and inline rule-sets")
+            << R"({"outbounds":[{"type":"selector","tag":"select","outbounds":[]},{"type":"direct","tag":"direct"}],)"
+               R"("route":{"rules":[{"process_name":["x"],"outbound":"direct"},{"domain":["a.test"],"outbound":"select"},)"
+               R"({"type":"logical","mode":"or","rules":[{"Process_Path":["/usr/bin/x"]},{"port":[1]}],"outbound":"direct"}],)"
+               R"("rule_set":[{"type":"inline","tag":"i","rules":[{"process_path_regex":["x"]},{"domain_suffix":["b.test"]}]},)"
+               R"({"type":"remote","tag":"r","url":"https://rules.test/r.srs","download_detour":"direct"},)"
+               R"({"tag":"plain","rules":[]}]},)"
+               R"("dns":{"servers":[{"type":"udp","tag":"u","server":"1.1.1.1"},{"type":"dhcp","tag":"d"},)"
+               R"({"tag":"old","address":"tls://1.1.1.1"},{"type":"hosts","tag":"h","predefined":{"listen":"127.0.0.2"}}],)"
+               R"("rules":[{"PROCESS_NAME":["y"],"server":"u"},{"domain":["c.test"],"server":"u"}],"final":"u"}})"
+            << R"({"outbounds":[{"type":"selector","tag":"select","outbounds":[]},{"type":"direct","tag":"direct"}],)"
+               R"("route":{"rules":[{"domain":["a.test"],"outbound":"select"}],)"
+               R"("rule_set":[{"type":"inline","tag":"i","rules":[{"domain_suffix":["b.test"]}]},)"
+               R"({"type":"remote","tag":"r","url":"https://rules.test/r.srs","download_detour":"select"},)"
+               R"({"tag":"plain","rules":[]}]},)"
+               R"("dns":{"servers":[{"type":"udp","tag":"u","server":"1.1.1.1"},{"tag":"old","address":"tls://1.1.1.1"},)"
+               R"({"type":"hosts","tag":"h","predefined":{"listen":"127.0.0.2"}}],)"
+               R"("rules":[{"domain":["c.test"],"server":"u"}],"final":"u"},)" +
+                   inbounds + "," + kControl + "}";
+        QTest::newRow("white space aside, as written")
+            << "{ \"log\" : { \"level\" : \"info\" } ,\n \"dns\" : {\"servers\":[ {\"tag\":\"a b\"} ]},"
+               " \"route\":{\"rules\":[{\"Inbound\":[\"Services\"]}]} }"
+            << R"({"log":{"level":"info"},"dns":{"servers":[{"tag":"a b"}]},"route":{"rules":[{"Inbound":["Services"]}]},)" +
+                   inbounds + "," + kControl + "}";
     }
 
     void configurationForTheCore() {
         QFETCH(QString, config);
         QFETCH(QString, adapted);
         QString error;
-        const std::optional<QString> result = coreconfig::adapt(config, "S", &error);
+        const std::optional<QString> result = coreconfig::adapt(config, "S", "/w", &error);
         QVERIFY2(result, qPrintable(error));
         QCOMPARE(*result, adapted);
         QVERIFY(Json::accept(result->toStdString()));
-        QCOMPARE(coreconfig::adapt(*result, "S"), result); // adapting again changes nothing
+        QCOMPARE(coreconfig::adapt(*result, "S", "/w"), result); // adapting again changes nothing
     }
 
-    // The core is never started with text we could not adapt.
+    // Whatever would reach this machine stops the start, in any spelling the core reads, and
+    // the error names the member by its JSON pointer.
+    void refusedMembers_data() {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("pointer");
+        for (const RefusedCase& c : kRefusedCases) {
+            // as documented, and in another case the core reads as the same name
+            const QString name = QString::fromLatin1(c.name);
+            QString variant = name;
+            for (qsizetype i = 0; i < variant.size(); i += 2)
+                variant[i] = variant[i].toUpper();
+            for (const QString& spelling : {name, variant}) {
+                QString at = c.pointer;
+                at.replace("NAME", spelling);
+                QTest::addRow("%s %s", qPrintable(spelling), qPrintable(at))
+                    << QString(c.config).replace("NAME", spelling) << at;
+            }
+        }
+    }
+
+    void refusedMembers() {
+        QFETCH(QString, config);
+        QFETCH(QString, pointer);
+        QString error;
+        QVERIFY(!coreconfig::adapt(config, "S", "/w", &error));
+        QVERIFY2(error.startsWith("refused " + pointer + ":"), qPrintable(error));
+    }
+
+    // The fuzz target's seeds and every input it once failed on: adapted or refused, what comes
+    // out is what the core may run, and adapting it again changes nothing.
+    void fuzzInputsHoldTheRules_data() {
+        QTest::addColumn<QString>("file");
+        for (const QString& folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
+            const QDir dir(ORVANE_FUZZ_DIR "/" + folder + "/core_config");
+            for (const QString& name : dir.entryList(QDir::Files))
+                if (!name.startsWith('.'))
+                    QTest::addRow("%s/%s", qPrintable(folder), qPrintable(name)) << dir.filePath(name);
+        }
+    }
+
+    void fuzzInputsHoldTheRules() {
+        QFETCH(QString, file);
+        const QString config = QString::fromUtf8(readFile(file));
+        const std::optional<QString> adapted = coreconfig::adapt(config, "S", "/w");
+        if (!adapted)
+            return;
+        const QString why = coreconfig::invariants::violation(*adapted, "S", "/w/cache.db");
+        QVERIFY2(why.isEmpty(), qPrintable(why + "\n" + *adapted));
+        QCOMPARE(coreconfig::adapt(*adapted, "S", "/w"), adapted);
+    }
+
+    // The core is never started with text we could not walk.
     void unusableConfigurationsAreRefused_data() {
         QTest::addColumn<QString>("config");
         QTest::newRow("empty") << "";
@@ -225,15 +347,19 @@ private slots:
         QTest::newRow("trailing text") << R"({"inbounds":[]} x)";
         QTest::newRow("array") << "[1]";
         QTest::newRow("string") << R"("{}")";
+        QTest::newRow("nested too deeply") << "{\"route\":" + QString(70, '[') + QString(70, ']') + "}";
         QTest::newRow("experimental not an object") << R"({"experimental":[]})";
         QTest::newRow("clash_api not an object") << R"({"experimental":{"clash_api":"127.0.0.1:9090"}})";
         QTest::newRow("log not an object") << R"({"log":"/tmp/core.log"})";
+        QTest::newRow("outbounds not an array") << R"({"outbounds":{"type":"direct"}})";
+        QTest::newRow("an outbound not an object") << R"({"outbounds":["direct"]})";
+        QTest::newRow("rules not an array") << R"({"route":{"rules":{}}})";
     }
 
     void unusableConfigurationsAreRefused() {
         QFETCH(QString, config);
         QString error;
-        QVERIFY(!coreconfig::adapt(config, "S", &error));
+        QVERIFY(!coreconfig::adapt(config, "S", "/w", &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -327,19 +453,21 @@ private slots:
         raw["outbounds"] =
             Json::array({{{"type", "direct"}, {"tag", "direct"}},
                          {{"type", "selector"}, {"tag", "select"}, {"outbounds", {"direct"}}}});
-        raw["services"] = Json::array({{{"type", "ssm-api"},
-                                        {"listen", "127.0.0.1"},
-                                        {"listen_port", freePort()},
-                                        {"servers", {{"/", "managed"}}}}});
+        raw["services"] = Json::array({{{"type", "ssm-api"}, {"servers", {{"/", "managed"}}}}});
+        // the core's cache pointed at a file of the user's: it would delete it and make its own
+        const QString usersFile = root.filePath("authorized_keys");
+        QVERIFY(writeFile(usersFile, "ssh-ed25519 AAAA user@host\n"));
         raw["experimental"] = {{"clash_api",
                                 {{"external_controller", "0.0.0.0:33564"},
                                  {"external_ui", "ui"},
                                  {"external_ui_download_url", "http://127.0.0.1:9/ui.zip"},
-                                 {"secret", ""}}}};
+                                 {"secret", ""}}},
+                               {"cache_file", {{"enabled", true}, {"path", toStd(usersFile)}}},
+                               {"debug", {{"gc_percent", 50}}}};
 
         QString error;
         const QByteArray secret = "core-config-test-secret";
-        const std::optional<QString> adapted = coreconfig::adapt(toQ(raw.dump()), secret, &error);
+        const std::optional<QString> adapted = coreconfig::adapt(toQ(raw.dump()), secret, working, &error);
         QVERIFY2(adapted, qPrintable(error));
         const QString configPath = working + "/config.json";
         QVERIFY2(coreconfig::writePrivateFile(configPath, adapted->toUtf8(), &error), qPrintable(error));
@@ -372,6 +500,9 @@ private slots:
         QCOMPARE(listeningSockets(core.pid()), (QSet<QString>{"127.0.0.1:17890", "127.0.0.1:33564"}));
         QVERIFY(core.output().contains("inbound/mixed[mixed-in]"));
         QVERIFY(!loggedToFile());
+        // its cache is its own, in the working directory
+        QCOMPARE(readFile(usersFile), QByteArray("ssh-ed25519 AAAA user@host\n"));
+        QVERIFY(QFile::exists(working + "/cache.db"));
 
         core.end();
         QVERIFY(!core.running());

@@ -86,18 +86,24 @@ private slots:
         QCOMPARE(ConfigCipher::decryptAES(cipher, iv), plain);
     }
 
-    // Compact, members in their order, and every "13564" moved, wherever it stands.
-    void preparationMovesEveryControlPortDigitRun() {
+    // Compact, members in their order, every value as it came: a password or a port that
+    // happens to hold the core's old control port is the provider's, not ours to change.
+    void preparationKeepsEveryValue() {
         const QString plain = QStringLiteral(R"({
             "z": 1, "a": {"password": "pw-13564-x", "server_port": 13564},
             "experimental": {"clash_api": {"external_controller": "127.0.0.1:13564"}},
             "name": "中文"
         })");
         QCOMPARE(NodeCatalog::prepareConfig(plain),
-                 QStringLiteral(R"({"z":1,"a":{"password":"pw-33564-x","server_port":33564},)"
-                                R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:33564"}},)"
+                 QStringLiteral(R"({"z":1,"a":{"password":"pw-13564-x","server_port":13564},)"
+                                R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:13564"}},)"
                                 R"("name":"中文"})"));
         QVERIFY_THROWS_EXCEPTION(std::exception, NodeCatalog::prepareConfig("{not json"));
+        // fine JSON, but deeper than anything we walk (or any configuration needs)
+        const QString deep = QString(100000, '[') + QString(100000, ']');
+        QVERIFY(Json::accept(deep.toStdString()));
+        QVERIFY_THROWS_EXCEPTION(std::exception, NodeCatalog::prepareConfig(deep));
+        QVERIFY(configtext::fault(deep).startsWith("nested deeper than 64 levels"));
     }
 
     // Configurations are walked as text for speed; the walk must judge exactly as the parser.
@@ -282,8 +288,7 @@ private slots:
         registerNetworkWatcher();
         NodeCatalog controller; // its own background fetch runs too
         const QString config = QCoro::waitFor(controller.fetchConfiguration());
-        QVERIFY(config.contains("\"external_controller\":\"0.0.0.0:33564\""));
-        QVERIFY(!config.contains("13564"));
+        QVERIFY(config.contains("\"external_controller\":\"0.0.0.0:13564\""));
         QVERIFY(!config.contains('\n'));
         QCOMPARE(StoredChoices::getCurrentConfig(false), config);
         QCOMPARE(StoredChoices::getCurrentConfig(true), QString());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Walks over configuration text as the program holds it (UTF-16) without building a document:
+// configurations run to megabytes and pass here on every connect. Nothing here recurses, so
+// hostile nesting costs no stack; text nested deeper than kMaxDepth is not taken as JSON at all,
+// so that whatever handles it later (a document, a dump) stays within a known depth.
+namespace configtext {
+
+inline constexpr int kMaxDepth = 64;
+
+// The text without insignificant white space, every token as written; none when it is not JSON
+// or is nested deeper than kMaxDepth.
+std::optional<QString> compact(QStringView text);
+bool isJson(QStringView text);
+// Why compact() refuses the text ("" when it does not): where the JSON breaks, or that it nests
+// too deeply.
+QString fault(QStringView text);
+
+// For valid JSON only: an object's members and an array's elements, in their order; the
+// values point into the given text.
+struct Member {
+    QString key;
+    QStringView value;
+    QStringView whole; // "key":value as written
+};
+QList<Member> members(QStringView object);
+QList<QStringView> elements(QStringView array);
+// A string value's text, anything else as written.
+QString asText(QStringView value);
+
+} // namespace configtext
