@@ -16,8 +16,8 @@ using namespace testsupport;
 
 namespace {
 
-// A configuration answer the default key decrypts (made with openssl): one selector, and the
-// core's control port 13564, which the client moves to 33564.
+// A configuration answer the default key decrypts (made with openssl): one selector and a
+// control section.
 const QByteArray kConfigAnswer =
     R"({"code":0,"message":"ok","data":{"iv":"AAECAwQFBgcICQoLDA0ODw==","encrypted":")"
     R"(jZhb1MANXp6Nr4/7TSs2/8OF6OjdhKhAaaIc3mhtuEvHLd4wUkJYSaksO01PInLXS2QqMVHdo1L8JVzDDtt26rprnsnK3fOX3t1RC3YgHWZBuIoW)"
@@ -136,7 +136,7 @@ private slots:
         if (refused)
             QCOMPARE(fresh, QString()); // dropped, and nothing came in its place
         else
-            QVERIFY2(fresh.contains(u"33564"), qPrintable(fresh)); // fetched and prepared again
+            QVERIFY2(fresh.contains(u"\"tag\":\"select\""), qPrintable(fresh)); // fetched and cached again
         QCOMPARE(StoredChoices::getCurrentConfig(!china), QStringLiteral("the other side's"));
         QCOMPARE(overlay.events.value(0), QStringLiteral("spinner"));
         QVERIFY(runnerLog().calls.isEmpty()); // neither stopped nor restarted
