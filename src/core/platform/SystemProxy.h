@@ -33,6 +33,13 @@ public:
     // place the proxy leaves when the network moves). True when that place no longer leads to
     // the core.
     virtual QCoro::Task<bool> undo(Json record) = 0;
+    // Writes back exactly what `record` kept, whatever the settings read now: for a change that
+    // did not read back, which the reads cannot vouch for either way.
+    virtual QCoro::Task<bool> restore(Json record) { return undo(std::move(record)); }
+    // Whether the settings, read back now, lead to the core: a change the backend took but does
+    // not show (another settings service than the one our reads reach) must not be trusted to
+    // be cleared later. A facility that cannot read back says yes.
+    virtual QCoro::Task<bool> leadsToCore() { co_return true; }
     // Turns our proxy off at a disconnect: undoes `record` and whatever else evidently leads to
     // the core (an empty record when nothing was kept). True when nothing leads to it any more.
     virtual QCoro::Task<bool> clear(Json record) { return undo(std::move(record)); }

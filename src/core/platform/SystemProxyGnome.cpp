@@ -80,11 +80,11 @@ QCoro::Task<bool> GnomeSystemProxy::point(Json /*record*/) {
     co_return co_await gsettings::write(entries);
 }
 
-QCoro::Task<bool> GnomeSystemProxy::stillOurs() {
+QCoro::Task<bool> GnomeSystemProxy::readsAsOurs(bool withPorts) {
     QList<Setting> ours;
     QList<gsettings::Key> keys;
     for (const Setting& setting : settings()) {
-        if (setting.key == QLatin1String("port"))
+        if (!withPorts && setting.key == QLatin1String("port"))
             continue;
         ours << setting;
         keys << gsettings::Key{setting.schema, setting.key};
@@ -96,12 +96,20 @@ QCoro::Task<bool> GnomeSystemProxy::stillOurs() {
     co_return true;
 }
 
+QCoro::Task<bool> GnomeSystemProxy::leadsToCore() {
+    co_return co_await readsAsOurs(true);
+}
+
 QCoro::Task<bool> GnomeSystemProxy::undo(Json record) {
     // Settings the user has changed since are theirs now: they stay.
-    if (!co_await stillOurs()) {
+    if (!co_await readsAsOurs(false)) {
         qCInfo(lcCore) << "the GNOME proxy no longer leads to the core; left as it is";
         co_return true;
     }
+    co_return co_await restore(std::move(record));
+}
+
+QCoro::Task<bool> GnomeSystemProxy::restore(Json record) {
     const auto previous = record.is_object() ? record.find("previous") : record.end();
     if (!record.is_object() || previous == record.end() || !previous->is_array()) {
         // Nothing kept (the record is gone): the proxy leads to us, so it is turned off.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SystemProxy.h"
+#include "platform/ToolProcess.h"
 
 #include <QString>
 
@@ -33,7 +34,8 @@ public:
     // (macOS asks the user for approval).
     static QString adminStatement(const QString& shellCommand);
     // The shell commands for the administrator path: web, secure web and SOCKS proxy of
-    // `service` set to host:port, or turned off, in that order.
+    // `service` set to host:port, or turned off, in that order. Each fails (non-zero) when any
+    // of the three does.
     static QString setProxyShellCommand(const QString& networksetup, const QString& service,
                                         const QString& host, int port);
     static QString clearProxyShellCommand(const QString& networksetup, const QString& service);
@@ -41,5 +43,6 @@ public:
 private:
     QCoro::Task<bool> pointProxyOf(QString service);
     QCoro::Task<bool> turnOffProxyOf(QString service);
+    QCoro::Task<tools::ToolResult> runAsAdministrator(QString shellCommand);
     Json recordFor(const QString& service) const;
 };

@@ -39,7 +39,7 @@ public:
         CoreExited,
         StartTimeout,
         ProxyFailed,
-        StopFailed,    // the core ended, but the system proxy could not be cleared
+        StopFailed,    // the system proxy could not be cleared; the core still runs
         SelectRefused, // the core did not take the node
         SelectFailed,  // the control interface could not be reached
     };
