@@ -33,8 +33,9 @@ public:
     // place the proxy leaves when the network moves). True when that place no longer leads to
     // the core.
     virtual QCoro::Task<bool> undo(Json record) = 0;
-    // Writes back exactly what `record` kept, whatever the settings read now: for a change that
-    // did not read back, which the reads cannot vouch for either way.
+    // Writes back exactly what `record` kept, without first reading whether the proxy still
+    // leads to the core: after a change that did not read back, the reads say nothing about
+    // where the writes went.
     virtual QCoro::Task<bool> restore(Json record) { return undo(std::move(record)); }
     // Whether the settings, read back now, lead to the core: a change the backend took but does
     // not show (another settings service than the one our reads reach) must not be trusted to

@@ -1,7 +1,7 @@
 // The core runner on Linux with the macOS tools faked (they record their arguments and answer
 // like macOS): network service detection, the system proxy with and without administrator
-// rights, names that try to break out of the quoting, the crash record, and the core process
-// lifecycle with a stand-in core.
+// rights, names that try to break out of the quoting, the crash record, tool time limits, and
+// the core process lifecycle with a stand-in core (the proxy is cleared before the core ends).
 #include "ProxyFixtures.h"
 #include "platform/SystemProxyMac.h"
 #include "platform/ToolProcess.h"
