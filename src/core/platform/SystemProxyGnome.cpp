@@ -96,8 +96,24 @@ QCoro::Task<bool> GnomeSystemProxy::readsAsOurs(bool withPorts) {
     co_return true;
 }
 
-QCoro::Task<bool> GnomeSystemProxy::leadsToCore() {
+QCoro::Task<bool> GnomeSystemProxy::readsAsPointed() {
     co_return co_await readsAsOurs(true);
+}
+
+QCoro::Task<bool> GnomeSystemProxy::stillLeadsToCore(Json /*record*/) {
+    QList<gsettings::Key> keys = {{kSchema, QStringLiteral("mode")}};
+    for (const char* kind : {"http", "https", "socks"}) {
+        const QString schema = kSchema + u'.' + QLatin1String(kind);
+        keys << gsettings::Key{schema, QStringLiteral("host")}
+             << gsettings::Key{schema, QStringLiteral("port")};
+    }
+    const QStringList values = co_await gsettings::read(keys);
+    if (values.value(0) != quoted(QStringLiteral("manual")))
+        co_return false;
+    for (qsizetype i = 1; i + 1 < values.size(); i += 2)
+        if (values[i] == quoted(host()) && values[i + 1] == QString::number(port()))
+            co_return true;
+    co_return false;
 }
 
 QCoro::Task<bool> GnomeSystemProxy::undo(Json record) {

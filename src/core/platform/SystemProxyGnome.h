@@ -19,7 +19,8 @@ public:
     QCoro::Task<bool> point(Json record) override;
     QCoro::Task<bool> undo(Json record) override;
     QCoro::Task<bool> restore(Json record) override;
-    QCoro::Task<bool> leadsToCore() override;
+    QCoro::Task<bool> readsAsPointed() override;
+    QCoro::Task<bool> stillLeadsToCore(Json record) override;
 
     // Whether the settings can be changed here for good: the schema is installed and the
     // backend keeps what is written (dconf needs a session bus; without one,

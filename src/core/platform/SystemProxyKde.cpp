@@ -177,8 +177,22 @@ QCoro::Task<bool> KdeSystemProxy::readsAsOurs() {
     co_return true;
 }
 
-QCoro::Task<bool> KdeSystemProxy::leadsToCore() {
+QCoro::Task<bool> KdeSystemProxy::readsAsPointed() {
     co_return co_await readsAsOurs();
+}
+
+QCoro::Task<bool> KdeSystemProxy::stillLeadsToCore(Json /*record*/) {
+    const QList<QPair<QString, QString>> ours = entries();
+    const QList<std::optional<QString>> now = co_await readOurEntries();
+    bool manual = false;
+    bool anyOurs = false;
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        if (ours[i].first == kTypeKey)
+            manual = now[i] == std::optional<QString>(ours[i].second);
+        else
+            anyOurs = anyOurs || now[i] == std::optional<QString>(ours[i].second);
+    }
+    co_return manual&& anyOurs;
 }
 
 QCoro::Task<bool> KdeSystemProxy::undo(Json record) {

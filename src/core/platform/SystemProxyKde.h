@@ -19,7 +19,8 @@ public:
     QCoro::Task<bool> point(Json record) override;
     QCoro::Task<bool> undo(Json record) override;
     QCoro::Task<bool> restore(Json record) override;
-    QCoro::Task<bool> leadsToCore() override;
+    QCoro::Task<bool> readsAsPointed() override;
+    QCoro::Task<bool> stillLeadsToCore(Json record) override;
 
     // kwriteconfig6/kreadconfig6 where KDE Frameworks 6 is installed, else the 5 ones; "" when
     // neither is.

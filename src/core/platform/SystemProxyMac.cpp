@@ -4,6 +4,7 @@
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
@@ -55,6 +56,34 @@ QCoro::Task<bool> MacSystemProxy::clear(Json record) {
         cleared = co_await turnOffProxyOf(pointed) && cleared;
     }
     co_return cleared;
+}
+
+QCoro::Task<bool> MacSystemProxy::stillLeadsToCore(Json record) {
+    // The services clear() turns off: the active one and the one the record names.
+    const QString active = co_await detectActiveService();
+    QStringList services = {active};
+    if (const QString pointed = serviceOf(record); !pointed.isEmpty() && pointed != active)
+        services << pointed;
+    const QString networksetup = Settings::networksetupPath();
+    const QStringList kinds = {QStringLiteral("-getwebproxy"), QStringLiteral("-getsecurewebproxy"),
+                               QStringLiteral("-getsocksfirewallproxy")};
+    for (const QString& service : services) {
+        for (const QString& kind : kinds) {
+            // "Enabled: Yes", "Server: 127.0.0.1", "Port: 17890", one a line
+            const ToolResult got = co_await tools::runTool(networksetup, kind, service);
+            if (got.exitCode != 0)
+                throw std::runtime_error(
+                    ("networksetup " + kind + " " + service + ": " + got.err.trimmed()).toStdString());
+            QMap<QString, QString> fields;
+            for (const QString& line : got.out.split(u'\n'))
+                fields.insert(line.section(u':', 0, 0).trimmed(), line.section(u':', 1).trimmed());
+            if (fields.value(QStringLiteral("Enabled")) == QLatin1String("Yes") &&
+                fields.value(QStringLiteral("Server")) == host() &&
+                fields.value(QStringLiteral("Port")) == QString::number(port()))
+                co_return true;
+        }
+    }
+    co_return false;
 }
 
 QCoro::Task<std::optional<Json>> MacSystemProxy::moved(Json record) {

@@ -19,6 +19,10 @@ public:
     QCoro::Task<bool> undo(Json record) override;
     // The active service and the one the record names, when the user moved between them.
     QCoro::Task<bool> clear(Json record) override;
+    // Read with -getwebproxy and its kin, which need no administrator. Pointing is not read
+    // back: networksetup reads and writes the one system configuration store, and three more
+    // runs of it would slow every connect.
+    QCoro::Task<bool> stillLeadsToCore(Json record) override;
     QCoro::Task<std::optional<Json>> moved(Json record) override;
 
     // The network service of the default route; "Wi-Fi" whenever that cannot be told.

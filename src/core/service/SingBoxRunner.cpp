@@ -480,7 +480,7 @@ QCoro::Task<bool> SingBoxRunner::pointSystemProxy(ProxyPlan plan) {
     if (plan.record) {
         try {
             if (co_await m_systemProxy->point(*plan.record)) {
-                if (co_await m_systemProxy->leadsToCore())
+                if (co_await m_systemProxy->readsAsPointed())
                     co_return true;
                 co_await giveUpSystemProxy(*plan.record);
                 co_return true;
@@ -524,24 +524,46 @@ QCoro::Task<> SingBoxRunner::giveUpSystemProxy(Json record) {
 }
 
 QCoro::Task<bool> SingBoxRunner::clearSystemProxy() {
+    const Json record = pointedRecord();
+    bool cleared = true;
+    // A record another facility wrote (the user changed desktops) is undone by its writer.
+    if (!record.is_null() && facilityOf(record) != m_systemProxy->facility()) {
+        const auto writer = proxyFor(record);
+        cleared = co_await clearThrough(*writer, record, true);
+        cleared = co_await clearThrough(*m_systemProxy, Json(), false) && cleared;
+    } else {
+        cleared = co_await clearThrough(*m_systemProxy, record, false);
+    }
+    if (cleared)
+        co_await Preferences::remove(kPointedServiceKey);
+    co_return cleared;
+}
+
+QCoro::Task<bool> SingBoxRunner::clearThrough(SystemProxy& proxy, Json record, bool undoOnly) {
     QString failure;
     try {
-        const Json record = pointedRecord();
-        bool cleared = true;
-        // A record another facility wrote (the user changed desktops) is undone by its writer.
-        if (!record.is_null() && facilityOf(record) != m_systemProxy->facility()) {
-            cleared = co_await proxyFor(record)->undo(record);
-            cleared = co_await m_systemProxy->clear(Json()) && cleared;
-        } else {
-            cleared = co_await m_systemProxy->clear(record);
-        }
+        bool cleared = false;
+        if (undoOnly)
+            cleared = co_await proxy.undo(record);
+        else
+            cleared = co_await proxy.clear(record);
         if (cleared)
-            co_await Preferences::remove(kPointedServiceKey);
-        co_return cleared;
+            co_return true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    qCCritical(lcCore).noquote() << "Failed to clear system proxy: " + failure;
+    qCCritical(lcCore).noquote() << "Failed to clear system proxy" +
+                                        (failure.isEmpty() ? QString() : ": " + failure);
+    // What counts is where the proxy leads now: the part that failed may never have been set (a
+    // declined approval at the connect), or the user has turned it off meanwhile.
+    try {
+        if (!co_await proxy.stillLeadsToCore(record)) {
+            qCInfo(lcCore) << "the system proxy no longer leads to the core all the same";
+            co_return true;
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcCore).noquote() << "cannot read the system proxy back: " + QString::fromUtf8(e.what());
+    }
     co_return false;
 }
 

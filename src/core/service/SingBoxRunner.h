@@ -72,6 +72,9 @@ private:
     // run has no system proxy.
     QCoro::Task<> giveUpSystemProxy(Json record);
     static void tellNoSystemProxy();
+    // Clears (or, for a record of another facility, undoes) through `proxy`; a clearing that
+    // fails still counts when, read back, nothing leads to the core.
+    QCoro::Task<bool> clearThrough(SystemProxy& proxy, Json record, bool undoOnly);
     QCoro::Task<> recordPointed(Json record);
     std::unique_ptr<SystemProxy> proxyFor(const Json& record) const;
     QCoro::Task<> endCoreLeftBehind();

@@ -242,7 +242,9 @@ private slots:
     }
 
     // The user declines: both report failure (the controller then undoes or keeps trying), and
-    // the record stays so the next start-up tries the clearing again.
+    // the record stays so the next start-up tries the clearing again. A clearing that fails
+    // counts all the same once nothing leads to the core any more: a point that was declined
+    // set nothing, and a user may turn the proxy off themselves.
     void declinedApproval() {
         World world;
         world.file("deny");
@@ -251,9 +253,27 @@ private slots:
         LogCapture log;
         QVERIFY(!QCoro::waitFor(runner->setSystemProxy()));
         QVERIFY(log.contains("Admin proxy setting failed: 0:88: execution error: User canceled. (-128)"));
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy())); // nothing was set
+        QCOMPARE(pointedRecord(), QString());
+
+        QFile::remove(world.dir() + "/deny");
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        world.file("deny");
         QVERIFY(!QCoro::waitFor(runner->clearSystemProxy()));
         QVERIFY(log.contains("Admin proxy clearing failed: "));
         QVERIFY(pointedRecord().contains("Wi-Fi"));
+
+        QProcess user; // in the system's settings, as an administrator
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVANE_FAKE_MACOS_ADMIN", "1");
+        user.setProcessEnvironment(environment);
+        for (const char* option :
+             {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate"}) {
+            user.start(qEnvironmentVariable("ORVANE_NETWORKSETUP_PATH"), {option, "Wi-Fi", "off"});
+            QVERIFY(user.waitForFinished() && user.exitCode() == 0);
+        }
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(pointedRecord(), QString());
     }
 
     // Without a core a stop still clears the proxy; it never ends cores by name (other users'
@@ -627,21 +647,28 @@ private slots:
 
     // A disconnect whose clearing fails leaves the core running (the proxy still leads to it)
     // and the connection "Started"; the retry that works ends the core and clears. The same
-    // when the proxy cannot be pointed at the start and then cannot be cleared either.
+    // when the proxy cannot be pointed at the start, is left partly set, and cannot be cleared
+    // either. A start whose approval was declined set nothing: it ends with nothing running.
     void failedClearingKeepsTheCoreRunning_data() {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("fromTheStart");
         QTest::addColumn<Failure>("failure");
-        QTest::newRow("approval declined") << QStringList{"deny", "decline"} << false << Failure::StopFailed;
-        QTest::newRow("tool hangs") << QStringList{"hang"} << false << Failure::StopFailed;
+        QTest::addColumn<bool>("stillUp");
+        QTest::newRow("approval declined")
+            << QStringList{"deny", "decline"} << false << Failure::StopFailed << true;
+        QTest::newRow("tool hangs") << QStringList{"hang"} << false << Failure::StopFailed << true;
+        QTest::newRow("partly pointed at the start")
+            << QStringList{"fail-setwebproxy", "fail-setsocksfirewallproxystate"} << true
+            << Failure::ProxyFailed << true;
         QTest::newRow("approval declined at the start")
-            << QStringList{"deny", "decline"} << true << Failure::ProxyFailed;
+            << QStringList{"deny", "decline"} << true << Failure::ProxyFailed << false;
     }
 
     void failedClearingKeepsTheCoreRunning() {
         QFETCH(QStringList, files);
         QFETCH(bool, fromTheStart);
         QFETCH(Failure, failure);
+        QFETCH(bool, stillUp);
         CoreWorld world;
         const ToolLimits limits(1s, 1s);
         ConnectionController& connection = connectionWith(readyRunner());
@@ -659,9 +686,17 @@ private slots:
             connected = QCoro::waitFor(connection.disconnect());
         }
         QCOMPARE(connected, failure);
+        const qint64 pid = world.coreRuns().value(0).section(' ', 0, 0).toLongLong();
+        QVERIFY(pid > 0);
+        if (!stillUp) {
+            QCOMPARE(connection.state(), State::Stopped);
+            QVERIFY(spinUntil([&] { return !alive(pid); }));
+            QCOMPARE(pointedRecord(), QString());
+            return;
+        }
         QCOMPARE(connection.state(), State::Started);
         QVERIFY(runner.process);
-        const qint64 pid = runner.process->processId();
+        QCOMPARE(runner.process->processId(), pid);
         spin(100); // a core being ended would be gone by now
         QVERIFY(alive(pid));
         QCOMPARE(runner.process->state(), QProcess::Running);
