@@ -192,7 +192,8 @@ QCoro::Task<bool> KdeSystemProxy::stillLeadsToCore(Json /*record*/) {
         else
             anyOurs = anyOurs || now[i] == std::optional<QString>(ours[i].second);
     }
-    co_return manual&& anyOurs;
+    const bool leads = manual && anyOurs;
+    co_return leads;
 }
 
 QCoro::Task<bool> KdeSystemProxy::undo(Json record) {
