@@ -33,6 +33,18 @@ public:
     // place the proxy leaves when the network moves). True when that place no longer leads to
     // the core.
     virtual QCoro::Task<bool> undo(Json record) = 0;
+    // Writes back exactly what `record` kept, without first reading whether the proxy still
+    // leads to the core: after a change that did not read back, the reads say nothing about
+    // where the writes went.
+    virtual QCoro::Task<bool> restore(Json record) { return undo(std::move(record)); }
+    // Whether the settings, read back right after point(), show all of the change: one the
+    // backend took but does not show (another settings service than the one our reads reach)
+    // cannot be trusted to be cleared later either. A facility that does not read back says yes.
+    virtual QCoro::Task<bool> readsAsPointed() { co_return true; }
+    // Whether any part of the proxy `record` kept (or, without one, the proxy in use) still
+    // leads to the core, read back now: what counts after a clearing that failed. A facility
+    // that cannot tell says yes.
+    virtual QCoro::Task<bool> stillLeadsToCore(Json /*record*/) { co_return true; }
     // Turns our proxy off at a disconnect: undoes `record` and whatever else evidently leads to
     // the core (an empty record when nothing was kept). True when nothing leads to it any more.
     virtual QCoro::Task<bool> clear(Json record) { return undo(std::move(record)); }

@@ -80,11 +80,11 @@ QCoro::Task<bool> GnomeSystemProxy::point(Json /*record*/) {
     co_return co_await gsettings::write(entries);
 }
 
-QCoro::Task<bool> GnomeSystemProxy::stillOurs() {
+QCoro::Task<bool> GnomeSystemProxy::readsAsOurs(bool withPorts) {
     QList<Setting> ours;
     QList<gsettings::Key> keys;
     for (const Setting& setting : settings()) {
-        if (setting.key == QLatin1String("port"))
+        if (!withPorts && setting.key == QLatin1String("port"))
             continue;
         ours << setting;
         keys << gsettings::Key{setting.schema, setting.key};
@@ -96,12 +96,36 @@ QCoro::Task<bool> GnomeSystemProxy::stillOurs() {
     co_return true;
 }
 
+QCoro::Task<bool> GnomeSystemProxy::readsAsPointed() {
+    co_return co_await readsAsOurs(true);
+}
+
+QCoro::Task<bool> GnomeSystemProxy::stillLeadsToCore(Json /*record*/) {
+    QList<gsettings::Key> keys = {{kSchema, QStringLiteral("mode")}};
+    for (const char* kind : {"http", "https", "socks"}) {
+        const QString schema = kSchema + u'.' + QLatin1String(kind);
+        keys << gsettings::Key{schema, QStringLiteral("host")}
+             << gsettings::Key{schema, QStringLiteral("port")};
+    }
+    const QStringList values = co_await gsettings::read(keys);
+    if (values.value(0) != quoted(QStringLiteral("manual")))
+        co_return false;
+    for (qsizetype i = 1; i + 1 < values.size(); i += 2)
+        if (values[i] == quoted(host()) && values[i + 1] == QString::number(port()))
+            co_return true;
+    co_return false;
+}
+
 QCoro::Task<bool> GnomeSystemProxy::undo(Json record) {
     // Settings the user has changed since are theirs now: they stay.
-    if (!co_await stillOurs()) {
+    if (!co_await readsAsOurs(false)) {
         qCInfo(lcCore) << "the GNOME proxy no longer leads to the core; left as it is";
         co_return true;
     }
+    co_return co_await restore(std::move(record));
+}
+
+QCoro::Task<bool> GnomeSystemProxy::restore(Json record) {
     const auto previous = record.is_object() ? record.find("previous") : record.end();
     if (!record.is_object() || previous == record.end() || !previous->is_array()) {
         // Nothing kept (the record is gone): the proxy leads to us, so it is turned off.

@@ -18,6 +18,9 @@ public:
     QCoro::Task<Json> prepare() override;
     QCoro::Task<bool> point(Json record) override;
     QCoro::Task<bool> undo(Json record) override;
+    QCoro::Task<bool> restore(Json record) override;
+    QCoro::Task<bool> readsAsPointed() override;
+    QCoro::Task<bool> stillLeadsToCore(Json record) override;
 
     // Whether the settings can be changed here for good: the schema is installed and the
     // backend keeps what is written (dconf needs a session bus; without one,
@@ -31,5 +34,6 @@ private:
         QString ours; // as GVariant text
     };
     QList<Setting> settings() const;
-    QCoro::Task<bool> stillOurs();
+    // Whether mode and hosts (and the ports, when asked) read as ours.
+    QCoro::Task<bool> readsAsOurs(bool withPorts);
 };

@@ -168,16 +168,44 @@ QCoro::Task<bool> KdeSystemProxy::point(Json /*record*/) {
     co_return pointed;
 }
 
-QCoro::Task<bool> KdeSystemProxy::undo(Json record) {
-    // Settings the user has changed since are theirs now: they stay.
+QCoro::Task<bool> KdeSystemProxy::readsAsOurs() {
     const QList<QPair<QString, QString>> ours = entries();
     const QList<std::optional<QString>> now = co_await readOurEntries();
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        if (now[i] != std::optional<QString>(ours[i].second))
+            co_return false;
+    co_return true;
+}
+
+QCoro::Task<bool> KdeSystemProxy::readsAsPointed() {
+    co_return co_await readsAsOurs();
+}
+
+QCoro::Task<bool> KdeSystemProxy::stillLeadsToCore(Json /*record*/) {
+    const QList<QPair<QString, QString>> ours = entries();
+    const QList<std::optional<QString>> now = co_await readOurEntries();
+    bool manual = false;
+    bool anyOurs = false;
     for (qsizetype i = 0; i < ours.size(); ++i) {
-        if (now[i] != std::optional<QString>(ours[i].second)) {
-            qCInfo(lcCore) << "the KDE proxy no longer leads to the core; left as it is";
-            co_return true;
-        }
+        if (ours[i].first == kTypeKey)
+            manual = now[i] == std::optional<QString>(ours[i].second);
+        else
+            anyOurs = anyOurs || now[i] == std::optional<QString>(ours[i].second);
     }
+    const bool leads = manual && anyOurs;
+    co_return leads;
+}
+
+QCoro::Task<bool> KdeSystemProxy::undo(Json record) {
+    // Settings the user has changed since are theirs now: they stay.
+    if (!co_await readsAsOurs()) {
+        qCInfo(lcCore) << "the KDE proxy no longer leads to the core; left as it is";
+        co_return true;
+    }
+    co_return co_await restore(std::move(record));
+}
+
+QCoro::Task<bool> KdeSystemProxy::restore(Json record) {
     const auto previous = record.is_object() ? record.find("previous") : record.end();
     bool restored = true;
     if (!record.is_object() || previous == record.end() || !previous->is_object()) {

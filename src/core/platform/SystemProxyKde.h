@@ -18,6 +18,9 @@ public:
     QCoro::Task<Json> prepare() override;
     QCoro::Task<bool> point(Json record) override;
     QCoro::Task<bool> undo(Json record) override;
+    QCoro::Task<bool> restore(Json record) override;
+    QCoro::Task<bool> readsAsPointed() override;
+    QCoro::Task<bool> stillLeadsToCore(Json record) override;
 
     // kwriteconfig6/kreadconfig6 where KDE Frameworks 6 is installed, else the 5 ones; "" when
     // neither is.
@@ -32,6 +35,7 @@ private:
     // Our entries' values, in the order of entries(), read all at once (reading changes nothing,
     // so the tool runs side by side instead of one after another).
     QCoro::Task<QList<std::optional<QString>>> readOurEntries();
+    QCoro::Task<bool> readsAsOurs();
     QCoro::Task<bool> write(QString key, std::optional<QString> value);
     // The entries in one change of the file where we edit it, else one tool run each in order.
     QCoro::Task<bool> writeAll(QList<QPair<QString, std::optional<QString>>> values);

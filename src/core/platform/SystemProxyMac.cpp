@@ -4,6 +4,7 @@
 #include "utils/Log.h"
 #include "utils/Settings.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
@@ -57,6 +58,34 @@ QCoro::Task<bool> MacSystemProxy::clear(Json record) {
     co_return cleared;
 }
 
+QCoro::Task<bool> MacSystemProxy::stillLeadsToCore(Json record) {
+    // The services clear() turns off: the active one and the one the record names.
+    const QString active = co_await detectActiveService();
+    QStringList services = {active};
+    if (const QString pointed = serviceOf(record); !pointed.isEmpty() && pointed != active)
+        services << pointed;
+    const QString networksetup = Settings::networksetupPath();
+    const QStringList kinds = {QStringLiteral("-getwebproxy"), QStringLiteral("-getsecurewebproxy"),
+                               QStringLiteral("-getsocksfirewallproxy")};
+    for (const QString& service : services) {
+        for (const QString& kind : kinds) {
+            // "Enabled: Yes", "Server: 127.0.0.1", "Port: 17890", one a line
+            const ToolResult got = co_await tools::runTool(networksetup, kind, service);
+            if (got.exitCode != 0)
+                throw std::runtime_error(
+                    ("networksetup " + kind + " " + service + ": " + got.err.trimmed()).toStdString());
+            QMap<QString, QString> fields;
+            for (const QString& line : got.out.split(u'\n'))
+                fields.insert(line.section(u':', 0, 0).trimmed(), line.section(u':', 1).trimmed());
+            if (fields.value(QStringLiteral("Enabled")) == QLatin1String("Yes") &&
+                fields.value(QStringLiteral("Server")) == host() &&
+                fields.value(QStringLiteral("Port")) == QString::number(port()))
+                co_return true;
+        }
+    }
+    co_return false;
+}
+
 QCoro::Task<std::optional<Json>> MacSystemProxy::moved(Json record) {
     const QString pointed = serviceOf(record);
     const QString service = co_await detectActiveService();
@@ -74,18 +103,25 @@ QCoro::Task<bool> MacSystemProxy::pointProxyOf(QString service) {
     const ToolResult socks = co_await tools::runTool(networksetup, QStringLiteral("-setsocksfirewallproxy"),
                                                      service, host(), portText);
     if (socks.exitCode == 0) {
-        co_await tools::runTool(networksetup, QStringLiteral("-setwebproxy"), service, host(), portText);
-        co_await tools::runTool(networksetup, QStringLiteral("-setsecurewebproxy"), service, host(),
-                                portText);
+        // The web proxies count as much as SOCKS: browsers use them. One that is refused fails
+        // the point, and the stop that follows undoes what went through.
+        const QStringList webProxies = {QStringLiteral("-setwebproxy"), QStringLiteral("-setsecurewebproxy")};
+        for (const QString& option : webProxies) {
+            const ToolResult set = co_await tools::runTool(networksetup, option, service, host(), portText);
+            if (set.exitCode != 0) {
+                qCCritical(lcCore).noquote() << "networksetup " + option + " failed (exitCode " +
+                                                    QString::number(set.exitCode) + "): " + set.err.trimmed();
+                co_return false;
+            }
+        }
         co_return true;
     }
     // ask for an administrator's approval
     qCWarning(lcCore).noquote() << "Direct proxy setting failed (exitCode " +
                                        QString::number(socks.exitCode) + "). Requesting admin privileges...";
     qCDebug(lcCore).noquote() << "stderr: " + socks.err;
-    const QString statement = adminStatement(setProxyShellCommand(networksetup, service, host(), port()));
     const ToolResult admin =
-        co_await tools::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
+        co_await runAsAdministrator(setProxyShellCommand(networksetup, service, host(), port()));
     if (admin.exitCode != 0) {
         qCCritical(lcCore).noquote() << "Admin proxy setting failed: " + admin.err;
         qCCritical(lcCore).noquote() << "Output: " + admin.out;
@@ -100,23 +136,37 @@ QCoro::Task<bool> MacSystemProxy::turnOffProxyOf(QString service) {
     const ToolResult socks = co_await tools::runTool(
         networksetup, QStringLiteral("-setsocksfirewallproxystate"), service, QStringLiteral("off"));
     if (socks.exitCode == 0) {
-        co_await tools::runTool(networksetup, QStringLiteral("-setwebproxystate"), service,
-                                QStringLiteral("off"));
-        co_await tools::runTool(networksetup, QStringLiteral("-setsecurewebproxystate"), service,
-                                QStringLiteral("off"));
-        co_return true;
+        // Cleared only when all three are off: a web proxy still set leads browsers to a port
+        // that is about to die. Both are tried whatever the first says.
+        bool cleared = true;
+        const QStringList webProxies = {QStringLiteral("-setwebproxystate"),
+                                        QStringLiteral("-setsecurewebproxystate")};
+        for (const QString& option : webProxies) {
+            const ToolResult off =
+                co_await tools::runTool(networksetup, option, service, QStringLiteral("off"));
+            if (off.exitCode != 0) {
+                qCCritical(lcCore).noquote() << "networksetup " + option + " failed (exitCode " +
+                                                    QString::number(off.exitCode) + "): " + off.err.trimmed();
+                cleared = false;
+            }
+        }
+        co_return cleared;
     }
     // ask for an administrator's approval
     qCWarning(lcCore).noquote() << "Direct proxy clearing failed (exitCode " +
                                        QString::number(socks.exitCode) + "). Requesting admin privileges...";
-    const QString statement = adminStatement(clearProxyShellCommand(networksetup, service));
-    const ToolResult admin =
-        co_await tools::runTool(QStringLiteral("osascript"), QStringLiteral("-e"), statement);
+    const ToolResult admin = co_await runAsAdministrator(clearProxyShellCommand(networksetup, service));
     if (admin.exitCode != 0) {
         qCCritical(lcCore).noquote() << "Admin proxy clearing failed: " + admin.err;
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<ToolResult> MacSystemProxy::runAsAdministrator(QString shellCommand) {
+    // The prompt waits for a person: the longer limit.
+    const QStringList arguments = {QStringLiteral("-e"), adminStatement(shellCommand)};
+    co_return co_await tools::run(QStringLiteral("osascript"), arguments, tools::approvalLimit());
 }
 
 QCoro::Task<QString> MacSystemProxy::detectActiveService() {
@@ -210,14 +260,17 @@ QString MacSystemProxy::setProxyShellCommand(const QString& networksetup, const 
     QStringList steps;
     for (const char* option : {"-setwebproxy", "-setsecurewebproxy", "-setsocksfirewallproxy"})
         steps << QStringLiteral("%1 %2 %3 %4").arg(tool, QLatin1String(option), name, target);
-    return steps.join(QStringLiteral("; "));
+    // The first refusal ends it and is its answer.
+    return steps.join(QStringLiteral(" && "));
 }
 
 QString MacSystemProxy::clearProxyShellCommand(const QString& networksetup, const QString& service) {
     const QString tool = shellQuote(networksetup);
     const QString name = shellQuote(service);
-    QStringList steps;
+    // All three are tried whatever one of them answers; a refusal of any is the answer.
+    QStringList steps = {QStringLiteral("result=0")};
     for (const char* option : {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate"})
-        steps << QStringLiteral("%1 %2 %3 off").arg(tool, QLatin1String(option), name);
+        steps << QStringLiteral("%1 %2 %3 off || result=$?").arg(tool, QLatin1String(option), name);
+    steps << QStringLiteral("exit $result");
     return steps.join(QStringLiteral("; "));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SystemProxy.h"
+#include "platform/ToolProcess.h"
 
 #include <QString>
 
@@ -18,6 +19,10 @@ public:
     QCoro::Task<bool> undo(Json record) override;
     // The active service and the one the record names, when the user moved between them.
     QCoro::Task<bool> clear(Json record) override;
+    // Read with -getwebproxy and its kin, which need no administrator. Pointing is not read
+    // back: networksetup reads and writes the one system configuration store, and three more
+    // runs of it would slow every connect.
+    QCoro::Task<bool> stillLeadsToCore(Json record) override;
     QCoro::Task<std::optional<Json>> moved(Json record) override;
 
     // The network service of the default route; "Wi-Fi" whenever that cannot be told.
@@ -33,7 +38,8 @@ public:
     // (macOS asks the user for approval).
     static QString adminStatement(const QString& shellCommand);
     // The shell commands for the administrator path: web, secure web and SOCKS proxy of
-    // `service` set to host:port, or turned off, in that order.
+    // `service` set to host:port, or turned off, in that order. Each fails (non-zero) when any
+    // of the three does.
     static QString setProxyShellCommand(const QString& networksetup, const QString& service,
                                         const QString& host, int port);
     static QString clearProxyShellCommand(const QString& networksetup, const QString& service);
@@ -41,5 +47,6 @@ public:
 private:
     QCoro::Task<bool> pointProxyOf(QString service);
     QCoro::Task<bool> turnOffProxyOf(QString service);
+    QCoro::Task<tools::ToolResult> runAsAdministrator(QString shellCommand);
     Json recordFor(const QString& service) const;
 };

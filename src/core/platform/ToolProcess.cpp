@@ -3,16 +3,48 @@
 #include "utils/Async.h"
 
 #include <QProcess>
+#include <QTimer>
 #include <memory>
 #include <stdexcept>
 
+using namespace std::chrono_literals;
+
 namespace tools {
 
-QCoro::Task<ToolResult> run(QString program, QStringList arguments) {
+namespace {
+
+struct Limits {
+    Limit ordinary = 10s;
+    Limit approval = 2min;
+};
+
+Limits& limits() {
+    static Limits current;
+    return current;
+}
+
+} // namespace
+
+Limit ordinaryLimit() {
+    return limits().ordinary;
+}
+
+Limit approvalLimit() {
+    return limits().approval;
+}
+
+void setLimitsForTests(Limit ordinary, Limit approval) {
+    limits() = Limits{ordinary, approval};
+}
+
+QCoro::Task<ToolResult> run(QString program, QStringList arguments, Limit limit) {
+    if (limit <= Limit::zero())
+        limit = ordinaryLimit();
     auto process = std::make_unique<QProcess>();
     async::WakeupPtr wake = async::makeWakeup();
     bool done = false;
     bool failedToStart = false;
+    bool overran = false;
     QObject::connect(process.get(), &QProcess::finished, wake.get(), [&] {
         done = true;
         emit wake->fired();
@@ -24,9 +56,28 @@ QCoro::Task<ToolResult> run(QString program, QStringList arguments) {
         done = true;
         emit wake->fired();
     });
+    QTimer overrun;
+    overrun.setSingleShot(true);
+    QObject::connect(&overrun, &QTimer::timeout, wake.get(), [&] {
+        overran = true;
+        emit wake->fired();
+    });
     process->start(program, arguments);
-    if (!done)
+    if (!done) {
+        overrun.start(limit);
         co_await qCoro(wake.get(), &async::Wakeup::fired);
+    }
+    overrun.stop();
+    if (overran && !done) {
+        // Ended and reaped here, so that nothing of it outlives its caller's step.
+        QObject::disconnect(process.get(), nullptr, wake.get(), nullptr);
+        process->kill();
+        process->waitForFinished(1000);
+        throw std::runtime_error(QStringLiteral("%1 did not finish within %2 ms; ended")
+                                     .arg(program)
+                                     .arg(qint64(limit.count()))
+                                     .toStdString());
+    }
     QObject::disconnect(process.get(), nullptr, wake.get(), nullptr);
 
     if (failedToStart)

@@ -211,7 +211,11 @@ QCoro::Task<Failure> ConnectionController::startCore(int limitMs) {
         qCWarning(lcCore) << "a start that outlived its limit ended with" << result << "; undoing it";
         if (result != StartResult::Started && result != StartResult::ProxyFailed)
             co_return;
-        co_await self->m_runner->stop();
+        // A proxy that cannot be cleared keeps its core, and then the connection is up.
+        if (!co_await self->m_runner->stop() && self) {
+            qCWarning(lcCore) << "the late start could not be undone: the system proxy could not be cleared";
+            self->setState(State::Started);
+        }
     }(this, outcome, wake.get());
 
     if (!outcome->result) {
@@ -233,7 +237,13 @@ QCoro::Task<Failure> ConnectionController::startCore(int limitMs) {
     if (result == StartResult::ProxyFailed) {
         // A core nobody's traffic reaches is no connection: end it and undo what was set.
         qCWarning(lcCore) << "the system proxy could not be pointed at the core; stopping it";
-        co_await m_runner->stop();
+        if (!co_await m_runner->stop()) {
+            // What went through of the change could not be cleared: the core keeps serving it,
+            // and the next disconnect tries again.
+            qCWarning(lcCore) << "the system proxy could not be cleared either; the core keeps running";
+            setState(State::Started);
+            co_return failureOf(result);
+        }
     }
     setState(State::Stopped);
     co_return failureOf(result);
@@ -258,8 +268,8 @@ QCoro::Task<Failure> ConnectionController::stopCore() {
         setState(State::Stopped);
         co_return Failure::None;
     }
-    // The core has ended but the proxy still points at it: the state stays "Started" so that
-    // the next press tries the clearing again (and the crash record lets start-up try too).
+    // The proxy could not be cleared, so the core still runs and serves it: the state stays
+    // "Started" so that the next press tries the clearing again.
     qCWarning(lcCore) << "the system proxy could not be cleared";
     setState(State::Started);
     co_return Failure::StopFailed;

@@ -16,7 +16,8 @@ class UserController;
 // the tray, the terminal or the session, goes through here, one at a time, and only this class
 // writes the connection state. "Started" means traffic goes through the core: the state turns
 // Started only once the system proxy points at a running core, and every way out (a stop, a
-// core that dies, a failed proxy change, quitting) leaves the proxy cleared.
+// core that dies, a failed proxy change, quitting) leaves the proxy cleared. A proxy that cannot
+// be cleared keeps its core running, and the state "Started", until a retry clears it.
 class ConnectionController : public QObject {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
@@ -39,7 +40,7 @@ public:
         CoreExited,
         StartTimeout,
         ProxyFailed,
-        StopFailed,    // the core ended, but the system proxy could not be cleared
+        StopFailed,    // the system proxy could not be cleared; the core still runs
         SelectRefused, // the core did not take the node
         SelectFailed,  // the control interface could not be reached
     };

@@ -33,7 +33,8 @@ public:
     virtual void fetchConfigurationAhead() {}
     virtual void dropConfigurationAhead() {}
     virtual QCoro::Task<StartResult> start() = 0;
-    // Ends our core and clears the system proxy; true when the proxy is clear.
+    // Clears the system proxy, then ends our core; true when the proxy is clear. A proxy that
+    // cannot be cleared keeps its core running (false).
     virtual QCoro::Task<bool> stop() = 0;
     // True when the proxy now points at the core / no longer does.
     virtual QCoro::Task<bool> setSystemProxy() = 0;

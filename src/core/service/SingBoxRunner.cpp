@@ -327,8 +327,8 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
     // configuration must not leave the proxy pointing at a dead port. Waiting for the control
     // interface also covers waiting for the process to start.
     const bool ready = co_await waitUntilControlAnswers(core);
-    m_starting = nullptr;
     if (!ready) {
+        m_starting = nullptr;
         // nothing was pointed: nothing to repair
         if ((co_await std::move(proxyPlan)).record)
             co_await Preferences::remove(kPointedServiceKey);
@@ -343,7 +343,24 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
         co_return StartResult::CoreExited;
     }
 
-    if (!co_await pointSystemProxy(co_await std::move(proxyPlan)))
+    const bool pointed = co_await pointSystemProxy(co_await std::move(proxyPlan));
+
+    // The core may have died while the proxy was being pointed: "Started" must not stand on a
+    // dead port. Its exit may not have reached the event loop yet, hence the look without
+    // waiting.
+    if (started && started->state() != QProcess::NotRunning)
+        started->waitForFinished(0);
+    const bool stillRuns = started && process == started && started->state() != QProcess::NotRunning;
+    m_starting = nullptr;
+    if (!stillRuns) {
+        qCCritical(lcCore).noquote()
+            << "Failed to start libcore process: libcore exited while the system proxy was pointed at it";
+        if (!co_await clearSystemProxy())
+            qCCritical(lcCore) << "the system proxy still points at the exited core; the next start-up "
+                                  "tries the clearing again";
+        co_return StartResult::CoreExited;
+    }
+    if (!pointed)
         co_return StartResult::ProxyFailed;
     co_return StartResult::Started;
 }
@@ -397,6 +414,15 @@ void SingBoxRunner::onCoreExited(QProcess* core, int exitCode, QProcess::ExitSta
 // ---- stop --------------------------------------------------------------------------------
 
 QCoro::Task<bool> SingBoxRunner::stop() {
+    // The proxy is cleared while the core still serves it, and the core ends only once nothing
+    // leads to it any more. A clearing that fails (a declined approval, a settings service that
+    // is down, a tool that hangs) leaves the proxy pointing at a live core instead of a dead
+    // port; the caller stays connected so that the user can try again.
+    if (!co_await clearSystemProxy()) {
+        if (process)
+            qCWarning(lcCore) << "the system proxy still points at the core; the core keeps running";
+        co_return false;
+    }
     // Only our own core: a name-wide kill would end other users' and other programs' cores.
     if (process) {
         QProcess* core = process;
@@ -404,7 +430,7 @@ QCoro::Task<bool> SingBoxRunner::stop() {
         forgetCore();
         endProcess(core);
     }
-    co_return co_await clearSystemProxy();
+    co_return true;
 }
 
 void SingBoxRunner::endProcess(QProcess* core) {
@@ -444,19 +470,21 @@ QCoro::Task<SingBoxRunner::ProxyPlan> SingBoxRunner::planSystemProxy() {
 
 QCoro::Task<bool> SingBoxRunner::pointSystemProxy(ProxyPlan plan) {
     if (!m_systemProxy->available()) {
-        // The connection still serves the terminal proxy; the user is told at every connect.
         static bool logged = false;
         if (!std::exchange(logged, true))
             qCWarning(lcCore) << "no system proxy setting on this desktop; only the terminal proxy works";
-        //% "System proxy not available on this desktop; use the terminal proxy"
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Info, qtTrId("conn_no_system_proxy"));
+        tellNoSystemProxy();
         co_return true;
     }
     QString failure = plan.failure;
     if (plan.record) {
         try {
-            if (co_await m_systemProxy->point(*plan.record))
+            if (co_await m_systemProxy->point(*plan.record)) {
+                if (co_await m_systemProxy->readsAsPointed())
+                    co_return true;
+                co_await giveUpSystemProxy(*plan.record);
                 co_return true;
+            }
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -467,25 +495,75 @@ QCoro::Task<bool> SingBoxRunner::pointSystemProxy(ProxyPlan plan) {
     co_return false;
 }
 
+void SingBoxRunner::tellNoSystemProxy() {
+    // The connection still serves the terminal proxy; the user is told at every connect.
+    //% "System proxy not available on this desktop; use the terminal proxy"
+    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Info, qtTrId("conn_no_system_proxy"));
+}
+
+QCoro::Task<> SingBoxRunner::giveUpSystemProxy(Json record) {
+    // The desktop took the change but does not show it: its settings live where our reads do
+    // not reach (a settings service started under another environment than ours). A change we
+    // cannot see we cannot clear either, and it would outlive the core: it is put back now, and
+    // this run goes on as on a desktop without a system proxy.
+    const QString facility = m_systemProxy->facility();
+    qCWarning(lcCore).noquote() << "the " + facility +
+                                       " system proxy does not read back what was just written to it; "
+                                       "putting it back and going on without a system proxy";
+    bool restored = false;
+    try {
+        restored = co_await m_systemProxy->restore(record);
+    } catch (const std::exception& e) {
+        qCWarning(lcCore).noquote() << "putting back the " + facility +
+                                           " proxy failed: " + QString::fromUtf8(e.what());
+    }
+    if (restored)
+        co_await Preferences::remove(kPointedServiceKey);
+    m_systemProxy = std::make_unique<NoSystemProxy>(m_systemProxy->host(), m_systemProxy->port());
+    tellNoSystemProxy();
+}
+
 QCoro::Task<bool> SingBoxRunner::clearSystemProxy() {
+    const Json record = pointedRecord();
+    bool cleared = true;
+    // A record another facility wrote (the user changed desktops) is undone by its writer.
+    if (!record.is_null() && facilityOf(record) != m_systemProxy->facility()) {
+        const auto writer = proxyFor(record);
+        cleared = co_await clearThrough(*writer, record, true);
+        cleared = co_await clearThrough(*m_systemProxy, Json(), false) && cleared;
+    } else {
+        cleared = co_await clearThrough(*m_systemProxy, record, false);
+    }
+    if (cleared)
+        co_await Preferences::remove(kPointedServiceKey);
+    co_return cleared;
+}
+
+QCoro::Task<bool> SingBoxRunner::clearThrough(SystemProxy& proxy, Json record, bool undoOnly) {
     QString failure;
     try {
-        const Json record = pointedRecord();
-        bool cleared = true;
-        // A record another facility wrote (the user changed desktops) is undone by its writer.
-        if (!record.is_null() && facilityOf(record) != m_systemProxy->facility()) {
-            cleared = co_await proxyFor(record)->undo(record);
-            cleared = co_await m_systemProxy->clear(Json()) && cleared;
-        } else {
-            cleared = co_await m_systemProxy->clear(record);
-        }
+        bool cleared = false;
+        if (undoOnly)
+            cleared = co_await proxy.undo(record);
+        else
+            cleared = co_await proxy.clear(record);
         if (cleared)
-            co_await Preferences::remove(kPointedServiceKey);
-        co_return cleared;
+            co_return true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    qCCritical(lcCore).noquote() << "Failed to clear system proxy: " + failure;
+    qCCritical(lcCore).noquote() << "Failed to clear system proxy" +
+                                        (failure.isEmpty() ? QString() : ": " + failure);
+    // What counts is where the proxy leads now: the part that failed may never have been set (a
+    // declined approval at the connect), or the user has turned it off meanwhile.
+    try {
+        if (!co_await proxy.stillLeadsToCore(record)) {
+            qCInfo(lcCore) << "the system proxy no longer leads to the core all the same";
+            co_return true;
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcCore).noquote() << "cannot read the system proxy back: " + QString::fromUtf8(e.what());
+    }
     co_return false;
 }
 

@@ -68,6 +68,13 @@ private:
     };
     QCoro::Task<ProxyPlan> planSystemProxy();
     QCoro::Task<bool> pointSystemProxy(ProxyPlan plan);
+    // The facility took a change that does not read back: it is put back, and the rest of this
+    // run has no system proxy.
+    QCoro::Task<> giveUpSystemProxy(Json record);
+    static void tellNoSystemProxy();
+    // Clears (or, for a record of another facility, undoes) through `proxy`; a clearing that
+    // fails still counts when, read back, nothing leads to the core.
+    QCoro::Task<bool> clearThrough(SystemProxy& proxy, Json record, bool undoOnly);
     QCoro::Task<> recordPointed(Json record);
     std::unique_ptr<SystemProxy> proxyFor(const Json& record) const;
     QCoro::Task<> endCoreLeftBehind();
@@ -83,7 +90,8 @@ private:
 
     std::unique_ptr<async::Wakeup> m_initDone;
     bool m_initFinished = false;
-    // The core that start() is still waiting for; its early exit is a failed start, not a crash.
+    // The core that start() is still waiting for (until the proxy points at it); its early exit
+    // is a failed start, not a crash.
     QPointer<QProcess> m_starting;
     std::unique_ptr<SystemProxy> m_systemProxy;
     // The configuration fetch a connect started ahead of the start, under way or done.

@@ -17,6 +17,7 @@
 #include "utils/ServiceRegistry.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -533,6 +534,37 @@ private slots:
         QVERIFY(spinUntil(
             [] { return Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {}).isEmpty(); }));
         QCOMPARE(connection().state(), State::Stopped);
+    }
+
+    // A disconnect whose clearing fails (macOS refuses the direct change, the user declines
+    // the approval) keeps the core serving the proxy that still leads to it, and the
+    // connection "Started"; the retry that works ends the core and clears.
+    void failedClearingKeepsTheCoreServing() {
+        const QString deny = tools() + "/deny";
+        const QString decline = tools() + "/decline";
+        const auto removeFiles = qScopeGuard([&] {
+            QFile::remove(deny);
+            QFile::remove(decline);
+        });
+        QCOMPARE(QCoro::waitFor(connection().switchTo("HK-auto", "HK")), Failure::None);
+        const qint64 pid = runner().process->processId();
+        for (const QString& file : {deny, decline})
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+
+        QCOMPARE(QCoro::waitFor(connection().disconnect()), Failure::StopFailed);
+        QCOMPARE(connection().state(), State::Started);
+        QVERIFY(alive(pid));
+        QCOMPARE(hello("/still"), QStringLiteral("hello /still"));
+        QVERIFY(Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {}).contains("Wi-Fi"));
+
+        QFile::remove(decline);
+        QCOMPARE(QCoro::waitFor(connection().disconnect()), Failure::None);
+        QCOMPARE(connection().state(), State::Stopped);
+        QVERIFY(spinUntil([&] { return !alive(pid); }));
+        QCOMPARE(proxyChanges().mid(proxyChanges().size() - 3),
+                 (QStringList{"-setwebproxystate\tWi-Fi", "-setsecurewebproxystate\tWi-Fi",
+                              "-setsocksfirewallproxystate\tWi-Fi"}));
+        QCOMPARE(Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {}), QString());
     }
 };
 

@@ -1,9 +1,10 @@
 // The core runner on Linux with the macOS tools faked (they record their arguments and answer
 // like macOS): network service detection, the system proxy with and without administrator
-// rights, names that try to break out of the quoting, the crash record, and the core process
-// lifecycle with a stand-in core.
+// rights, names that try to break out of the quoting, the crash record, tool time limits, and
+// the core process lifecycle with a stand-in core (the proxy is cleared before the core ends).
 #include "ProxyFixtures.h"
 #include "platform/SystemProxyMac.h"
+#include "platform/ToolProcess.h"
 #include "service/CoreConfig.h"
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
@@ -11,11 +12,18 @@
 #include "service/SingBoxRunner.h"
 #include "storage/Preferences.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace testsupport;
 using namespace proxytest;
+using namespace std::chrono_literals;
+using Failure = ConnectionController::Failure;
+using State = ConnectionController::State;
 
 namespace {
 
@@ -70,6 +78,20 @@ QList<QStringList> adminClearCalls(const QString& service) {
 QString pointedRecord() {
     return Preferences::getData<QString>(SingBoxRunner::kPointedServiceKey, {});
 }
+
+bool alive(qint64 pid) {
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// Tool limits of a test's choice for as long as it lives.
+struct ToolLimits {
+    const tools::Limit ordinary = tools::ordinaryLimit();
+    const tools::Limit approval = tools::approvalLimit();
+    ToolLimits(tools::Limit shorter, tools::Limit forAPerson) {
+        tools::setLimitsForTests(shorter, forAPerson);
+    }
+    ~ToolLimits() { tools::setLimitsForTests(ordinary, approval); }
+};
 
 QByteArray helloAnswer() {
     return ScriptedServer::answer(200, "application/json", R"({"hello":"clash"})");
@@ -220,7 +242,9 @@ private slots:
     }
 
     // The user declines: both report failure (the controller then undoes or keeps trying), and
-    // the record stays so the next start-up tries the clearing again.
+    // the record stays so the next start-up tries the clearing again. A clearing that fails
+    // counts all the same once nothing leads to the core any more: a point that was declined
+    // set nothing, and a user may turn the proxy off themselves.
     void declinedApproval() {
         World world;
         world.file("deny");
@@ -229,9 +253,27 @@ private slots:
         LogCapture log;
         QVERIFY(!QCoro::waitFor(runner->setSystemProxy()));
         QVERIFY(log.contains("Admin proxy setting failed: 0:88: execution error: User canceled. (-128)"));
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy())); // nothing was set
+        QCOMPARE(pointedRecord(), QString());
+
+        QFile::remove(world.dir() + "/deny");
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        world.file("deny");
         QVERIFY(!QCoro::waitFor(runner->clearSystemProxy()));
         QVERIFY(log.contains("Admin proxy clearing failed: "));
         QVERIFY(pointedRecord().contains("Wi-Fi"));
+
+        QProcess user; // in the system's settings, as an administrator
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVANE_FAKE_MACOS_ADMIN", "1");
+        user.setProcessEnvironment(environment);
+        for (const char* option :
+             {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate"}) {
+            user.start(qEnvironmentVariable("ORVANE_NETWORKSETUP_PATH"), {option, "Wi-Fi", "off"});
+            QVERIFY(user.waitForFinished() && user.exitCode() == 0);
+        }
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(pointedRecord(), QString());
     }
 
     // Without a core a stop still clears the proxy; it never ends cores by name (other users'
@@ -529,6 +571,163 @@ private slots:
         QCOMPARE(proxyChanges(world.dir()).mid(3),
                  clearCalls("direct", "Wi-Fi") + setCalls("direct", "USB LAN"));
         QVERIFY(pointedRecord().contains("\"service\":\"USB LAN\""));
+    }
+
+    // Each of the three networksetup changes counts, directly and through the administrator:
+    // a web proxy left set is a proxy that still leads to the core, so the record stays for a
+    // retry; one that cannot be set is a failed point.
+    void everyNetworksetupAnswerCounts_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("pointed");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("web proxy refused when pointing") << QStringList{"fail-setwebproxy"} << false << true;
+        QTest::newRow("secure web proxy refused when pointing")
+            << QStringList{"fail-setsecurewebproxy"} << false << true;
+        QTest::newRow("web proxy refused when clearing")
+            << QStringList{"fail-setwebproxystate"} << true << false;
+        QTest::newRow("secure web proxy refused when clearing")
+            << QStringList{"fail-setsecurewebproxystate"} << true << false;
+        QTest::newRow("web proxy refused to the administrator too")
+            << QStringList{"deny", "fail-setwebproxystate"} << true << false;
+        QTest::newRow("web proxy refused to the administrator when pointing")
+            << QStringList{"deny", "fail-setwebproxy"} << false << true;
+    }
+
+    void everyNetworksetupAnswerCounts() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, pointed);
+        QFETCH(bool, cleared);
+        World world;
+        for (const QString& name : files)
+            world.file(name);
+        auto runner = readyRunner();
+        QCOMPARE(QCoro::waitFor(runner->setSystemProxy()), pointed);
+        const qsizetype before = proxyChanges(world.dir()).size();
+        QCOMPARE(QCoro::waitFor(runner->clearSystemProxy()), cleared);
+        QCOMPARE(pointedRecord().contains("Wi-Fi"), !cleared);
+        // every one of the three was turned off, or tried
+        const QList<QStringList> clearing = proxyChanges(world.dir()).mid(before);
+        const QString mode = files.contains("deny") ? "admin" : "direct";
+        QCOMPARE(clearing.mid(clearing.size() - 3),
+                 mode == "admin" ? adminClearCalls("Wi-Fi") : clearCalls("direct", "Wi-Fi"));
+
+        for (const QString& name : files)
+            QFile::remove(world.dir() + "/" + name);
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(pointedRecord(), QString());
+    }
+
+    // A tool that never answers is killed at its limit and counts as failed; it does not
+    // outlive the call.
+    void hangingToolIsEndedByItsLimit() {
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath("pid");
+        const QStringList arguments = {"-c", "echo $$ > \"$0\"; exec sleep 600", pidFile};
+        const std::optional<QString> error =
+            QCoro::waitFor(caught(tools::run("/bin/sh", arguments, tools::Limit(300))));
+        QVERIFY(error);
+        QVERIFY2(error->contains("did not finish within 300 ms"), qPrintable(*error));
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const qint64 pid = file.readAll().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QVERIFY(!alive(pid)); // killed and reaped
+    }
+
+    // The administrator prompt waits for a person, who may take longer than any tool.
+    void approvalPromptHasAPersonsTime() {
+        World world;
+        const ToolLimits limits(1500ms, 60s);
+        world.file("deny");
+        world.file("approval-delay", "2.5");
+        auto runner = readyRunner();
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCOMPARE(proxyChanges(world.dir()).mid(1), adminSetCalls("Wi-Fi"));
+    }
+
+    // A disconnect whose clearing fails leaves the core running (the proxy still leads to it)
+    // and the connection "Started"; the retry that works ends the core and clears. The same
+    // when the proxy cannot be pointed at the start, is left partly set, and cannot be cleared
+    // either. A start whose approval was declined set nothing: it ends with nothing running.
+    void failedClearingKeepsTheCoreRunning_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("fromTheStart");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<bool>("stillUp");
+        QTest::newRow("approval declined")
+            << QStringList{"deny", "decline"} << false << Failure::StopFailed << true;
+        QTest::newRow("tool hangs") << QStringList{"hang"} << false << Failure::StopFailed << true;
+        QTest::newRow("partly pointed at the start")
+            << QStringList{"fail-setwebproxy", "fail-setsocksfirewallproxystate"} << true
+            << Failure::ProxyFailed << true;
+        QTest::newRow("approval declined at the start")
+            << QStringList{"deny", "decline"} << true << Failure::ProxyFailed << false;
+    }
+
+    void failedClearingKeepsTheCoreRunning() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, fromTheStart);
+        QFETCH(Failure, failure);
+        QFETCH(bool, stillUp);
+        CoreWorld world;
+        const ToolLimits limits(1s, 1s);
+        ConnectionController& connection = connectionWith(readyRunner());
+        auto& runner = static_cast<SingBoxRunner&>(connection.runner());
+        auto refuse = [&] {
+            for (const QString& name : files)
+                world.file(name);
+        };
+        if (fromTheStart)
+            refuse();
+        Failure connected = QCoro::waitFor(connection.switchTo("HK-auto", "HK"));
+        if (!fromTheStart) {
+            QCOMPARE(connected, Failure::None);
+            refuse();
+            connected = QCoro::waitFor(connection.disconnect());
+        }
+        QCOMPARE(connected, failure);
+        const qint64 pid = world.coreRuns().value(0).section(' ', 0, 0).toLongLong();
+        QVERIFY(pid > 0);
+        if (!stillUp) {
+            QCOMPARE(connection.state(), State::Stopped);
+            QVERIFY(spinUntil([&] { return !alive(pid); }));
+            QCOMPARE(pointedRecord(), QString());
+            return;
+        }
+        QCOMPARE(connection.state(), State::Started);
+        QVERIFY(runner.process);
+        QCOMPARE(runner.process->processId(), pid);
+        spin(100); // a core being ended would be gone by now
+        QVERIFY(alive(pid));
+        QCOMPARE(runner.process->state(), QProcess::Running);
+        QVERIFY(pointedRecord().contains("Wi-Fi"));
+        QVERIFY(Preferences::getData<QString>(PrefKeys::coreProcess, {}).contains(QString::number(pid)));
+
+        for (const QString& name : files)
+            QFile::remove(world.dir() + "/" + name);
+        QCOMPARE(QCoro::waitFor(connection.disconnect()), Failure::None);
+        QCOMPARE(connection.state(), State::Stopped);
+        QVERIFY(spinUntil([&] { return !alive(pid); }));
+        QCOMPARE(proxyChanges(world.dir()).mid(proxyChanges(world.dir()).size() - 3),
+                 clearCalls("direct", "Wi-Fi"));
+        QCOMPARE(pointedRecord(), QString());
+    }
+
+    // A core that dies after it answered but before the proxy points at it fails the start:
+    // the proxy is cleared again instead of leading to a dead port.
+    void coreDyingWhileTheProxyIsPointedFailsTheStart() {
+        CoreWorld world;
+        world.file("end-core");
+        auto runner = readyRunner();
+        QSignalSpy exits(runner.get(), &CoreRunner::coreExited);
+        LogCapture log;
+        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::CoreExited);
+        QVERIFY(log.contains("libcore exited while the system proxy was pointed at it"));
+        QVERIFY(!runner->process);
+        QCOMPARE(proxyChanges(world.dir()), setCalls("direct", "Wi-Fi") + clearCalls("direct", "Wi-Fi"));
+        QCOMPARE(pointedRecord(), QString());
+        spin(200);
+        QCOMPARE(exits.size(), 0); // the start reported it
     }
 };
 

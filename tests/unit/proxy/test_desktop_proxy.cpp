@@ -10,6 +10,7 @@
 #include "storage/Preferences.h"
 
 #include <QDBusConnection>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace testsupport;
@@ -349,6 +350,69 @@ private slots:
         QVERIFY(spinUntil([&] { return reread.size() == 2; }));
         bus.disconnect(QString(), "/KIO/Scheduler", "org.kde.KIO.Scheduler", "reparseSlaveConfiguration",
                        &LoadingOverlay::instance(), SIGNAL(dismissRequested()));
+    }
+
+    // The settings take a write that does not read back (their service runs under another
+    // environment than ours, or a writer that drops it): what was written is put back at
+    // once, and this run goes on without a system proxy, as on a desktop without one.
+    void writeThatDoesNotReadBackIsPutBack_data() {
+        QTest::addColumn<QString>("facility");
+        QTest::newRow("gnome") << "gnome";
+        QTest::newRow("kde") << "kde";
+    }
+
+    void writeThatDoesNotReadBackIsPutBack() {
+        QFETCH(QString, facility);
+        CleanProfile profile;
+        becomeDesktop(facility);
+        QTemporaryDir elsewhere;
+        const QByteArray path = qgetenv("PATH");
+        const auto restoreEnvironment = qScopeGuard([&] {
+            qputenv("PATH", path);
+            qunsetenv("XDG_CONFIG_DIRS");
+        });
+        const QString writes = elsewhere.filePath("writes.log");
+        if (facility == "gnome") {
+            // A key file that cannot be written: the backend takes each change and keeps none.
+            QVERIFY(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).mkpath("glib-2.0/settings/keyfile"));
+        } else {
+            // A kwriteconfig5 that notes its calls and writes nothing; a system-wide kioslaverc
+            // hands the work to the tools.
+            writeFile(elsewhere.filePath("kwriteconfig5"),
+                      "#!/bin/sh\nprintf '%s\\n' \"$*\" >>\"$(dirname \"$0\")/writes.log\"\n");
+            QVERIFY(QFile::setPermissions(elsewhere.filePath("kwriteconfig5"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            writeFile(elsewhere.filePath("kioslaverc"), "[Proxy Settings]\nNoProxyFor=.corp\n");
+            qputenv("PATH", elsewhere.path().toUtf8() + ":" + path);
+            qputenv("XDG_CONFIG_DIRS", elsewhere.path().toUtf8());
+        }
+        auto runner = readyRunner();
+        QCOMPARE(runner->systemProxy().facility(), facility);
+        LogCapture log;
+        QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
+
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy())); // the connection goes on
+        QVERIFY(log.contains("system proxy does not read back what was just written to it"));
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(1).toString(), qtTrId("conn_no_system_proxy"));
+        QCOMPARE(runner->systemProxy().facility(), QString("none"));
+        QCOMPARE(pointedRecord(), QString());
+        if (facility == "gnome") {
+            QVERIFY(log.contains("Putting back the GNOME system proxy: "));
+        } else {
+            // ours, then what was there before: no entries, the type first
+            const QStringList calls = QString::fromUtf8(readFile(writes)).split('\n', Qt::SkipEmptyParts);
+            QCOMPARE(calls.size(), 8);
+            QVERIFY2(calls[4].endsWith("--key ProxyType --delete "), qPrintable(calls[4]));
+            QVERIFY2(calls[7].endsWith("--key httpProxy --delete "), qPrintable(calls[7]));
+        }
+
+        // the rest of the run: nothing written, the user told at every connect
+        const QByteArray written = readFile(writes);
+        QVERIFY(QCoro::waitFor(runner->setSystemProxy()));
+        QCOMPARE(toasts.size(), 2);
+        QVERIFY(QCoro::waitFor(runner->clearSystemProxy()));
+        QCOMPARE(readFile(writes), written);
     }
 };
 
