@@ -144,14 +144,16 @@ const QString kInbound =
 const QString kControl =
     QStringLiteral(R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:33564","secret":"S"}})");
 
-// Members that stop the start; NAME stands for the member's name in the configuration and
-// the pointer.
-struct RefusedCase {
+// A member of a configuration by its documented name; NAME stands for its spelling in the
+// configuration (and in the pointer).
+struct MemberCase {
     const char* name;
     QString config;
-    QString pointer;
+    QString pointer = {}; // where a refusal names it
 };
-const QList<RefusedCase> kRefusedCases = {
+
+// Members that stop the start.
+const QList<MemberCase> kRefusedCases = {
     {"executable_path", R"({"outbounds":[{"type":"vmess","tag":"t","NAME":"/tmp/run-me"}]})",
      "/outbounds/0/NAME"},
     {"extra_args", R"({"outbounds":[{"type":"socks","tag":"t","NAME":["-x"]}]})", "/outbounds/0/NAME"},
@@ -191,6 +193,55 @@ const QList<RefusedCase> kRefusedCases = {
     {"state_directory", R"({"endpoints":[{"type":"tailscale","NAME":"/tmp"}]})", "/endpoints/0/NAME"},
     {"cache_path", R"({"services":[{"type":"ssm-api","NAME":"/tmp/x"}]})", "/services/0/NAME"},
 };
+
+// Members a client does without, dropped rather than refused (the rules matching on processes
+// go whole); NAME as above.
+const QList<MemberCase> kDroppedCases = {
+    {"ntp", R"({"NAME":{"enabled":true,"server":"time.example.com"}})"},
+    {"certificate", R"({"NAME":{"store":"mozilla"}})"},
+    {"endpoints", R"({"NAME":[{"type":"wireguard","tag":"w"}]})"},
+    {"services", R"({"NAME":[{"type":"resolved","tag":"r"}]})"},
+    {"providers", R"({"NAME":[{"type":"remote"}]})"},
+    {"output", R"({"log":{"level":"info","NAME":"/tmp/core.log"}})"},
+    {"debug", R"({"experimental":{"NAME":{"gc_percent":10}}})"},
+    {"v2ray_api", R"({"experimental":{"NAME":{"stats":{"enabled":true}}}})"},
+    {"external_ui", R"({"experimental":{"clash_api":{"NAME":"ui"}}})"},
+    {"find_process", R"({"route":{"NAME":true,"final":"select"}})"},
+    {"default_interface", R"({"route":{"NAME":"en0"}})"},
+    {"process_name",
+     R"({"route":{"rules":[{"NAME":["x"],"outbound":"direct"},{"port":[1],"outbound":"direct"}]}})"},
+    {"process_path", R"({"dns":{"rules":[{"NAME":["/usr/bin/x"],"server":"u"}]}})"},
+    {"process_path_regex",
+     R"({"route":{"rule_set":[{"type":"inline","tag":"i","rules":[{"NAME":["x"]},{"domain":["a.test"]}]}]}})"},
+};
+
+// Whether `value` holds, at any depth, a member the core reads as `name`.
+bool holdsMemberNamed(const Json& value, const QString& name) {
+    std::vector<const Json*> pending{&value};
+    while (!pending.empty()) {
+        const Json* next = pending.back();
+        pending.pop_back();
+        if (next->is_object())
+            for (auto it = next->begin(); it != next->end(); ++it) {
+                if (toQ(it.key()).compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+                pending.push_back(&it.value());
+            }
+        else if (next->is_array())
+            for (const Json& element : *next)
+                pending.push_back(&element);
+    }
+    return false;
+}
+
+// The names of a table of cases as documented and in another case the core reads as the same.
+QStringList spellingsOf(const char* documented) {
+    const QString name = QString::fromLatin1(documented);
+    QString variant = name;
+    for (qsizetype i = 0; i < variant.size(); i += 2)
+        variant[i] = variant[i].toUpper();
+    return {name, variant};
+}
 
 } // namespace
 
@@ -293,13 +344,8 @@ private slots:
     void refusedMembers_data() {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("pointer");
-        for (const RefusedCase& c : kRefusedCases) {
-            // as documented, and in another case the core reads as the same name
-            const QString name = QString::fromLatin1(c.name);
-            QString variant = name;
-            for (qsizetype i = 0; i < variant.size(); i += 2)
-                variant[i] = variant[i].toUpper();
-            for (const QString& spelling : {name, variant}) {
+        for (const MemberCase& c : kRefusedCases) {
+            for (const QString& spelling : spellingsOf(c.name)) {
                 QString at = c.pointer;
                 at.replace("NAME", spelling);
                 QTest::addRow("%s %s", qPrintable(spelling), qPrintable(at))
@@ -337,6 +383,29 @@ private slots:
         const QString why = coreconfig::invariants::violation(*adapted, "S", "/w/cache.db");
         QVERIFY2(why.isEmpty(), qPrintable(why + "\n" + *adapted));
         QCOMPARE(coreconfig::adapt(*adapted, "S", "/w"), adapted);
+    }
+
+    void droppedMembers_data() {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("name");
+        for (const MemberCase& c : kDroppedCases)
+            for (const QString& spelling : spellingsOf(c.name))
+                QTest::addRow("%s", qPrintable(spelling))
+                    << QString(c.config).replace("NAME", spelling) << spelling;
+    }
+
+    void droppedMembers() {
+        QFETCH(QString, config);
+        QFETCH(QString, name);
+        QString error;
+        const std::optional<QString> adapted = coreconfig::adapt(config, "S", "/w", &error);
+        QVERIFY2(adapted, qPrintable(error));
+        QVERIFY2(!holdsMemberNamed(Json::parse(adapted->toStdString()), name), qPrintable(*adapted));
+        // what stood beside it stays
+        if (config.contains("\"port\""))
+            QVERIFY(adapted->contains(R"({"port":[1],"outbound":"direct"})"));
+        if (config.contains("a.test"))
+            QVERIFY(adapted->contains(R"({"domain":["a.test"]})"));
     }
 
     // The core is never started with text we could not walk.
