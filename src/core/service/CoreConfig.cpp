@@ -4,8 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
-#include <QVarLengthArray>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -437,8 +438,8 @@ private:
     QString outboundsSection(QStringView outbounds, const QString& at) {
         expect(outbounds, u'[', at);
         const QList<QStringView> elements = configtext::elements(outbounds);
-        // which stay, and which tags go with those that do not
-        QList<bool> kept;
+        // the type of each that stays ("" for one that goes), and the tags of those that go
+        QStringList keptTypes;
         QSet<QString> goneTags;
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const QString elementAt = pointerTo(at, i);
@@ -450,7 +451,7 @@ private:
                               QStringLiteral("an outbound of type \"%1\" reaches this machine").arg(type));
             const bool known = oneOf(type, kGroupOutboundTypes) || oneOf(type, kPlainOutboundTypes) ||
                                oneOf(type, kProxyOutboundTypes);
-            kept.append(known);
+            keptTypes.append(known ? type : QString());
             if (known) {
                 m_outboundTypes.insert(tag, type);
                 m_outboundOrder.append(tag);
@@ -461,9 +462,9 @@ private:
         }
         ArrayText out;
         for (qsizetype i = 0; i < elements.size(); ++i) {
-            if (!kept[i])
+            if (keptTypes[i].isEmpty())
                 continue;
-            const bool group = oneOf(m_outboundTypes.value(textOf(elements[i], u"tag")), kGroupOutboundTypes);
+            const bool group = oneOf(keptTypes[i], kGroupOutboundTypes);
             out.add(group && !goneTags.isEmpty() ? withoutMembers(elements[i], pointerTo(at, i), goneTags)
                                                  : elements[i].toString());
         }
