@@ -26,7 +26,7 @@ private slots:
         app.setProcessChannelMode(QProcess::MergedChannels);
         QByteArray out;
         connect(&app, &QProcess::readyRead, [&] { out += app.readAll(); });
-        app.start(ORVANE_BIN_DIR "/orvane", {});
+        app.start(programPath("orvane"), {});
         QVERIFY(app.waitForStarted());
         QVERIFY2(spinUntil([&] { return out.contains("home-frame"); }, 20000), out.constData());
         // the wash is drawn before the preference store is even opened; the root after start-up

@@ -14,6 +14,7 @@
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,34 @@
 #include <QUuid>
 
 namespace testsupport {
+
+namespace {
+QString programsDir() {
+    return QCoreApplication::applicationDirPath();
+}
+} // namespace
+
+QString programPath(const QString& name) {
+    return programsDir() + '/' + name;
+}
+
+QString sourcePath(const QString& relative) {
+    static const QString root = [] {
+        QFile file(programPath(QStringLiteral("test-source-dir")));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no %s: the build writes it beside the tests", qPrintable(file.fileName()));
+        return QString::fromUtf8(file.readAll()).trimmed();
+    }();
+    return relative.isEmpty() ? root : root + '/' + relative;
+}
+
+QString fixturesPath(const QString& relative) {
+    return sourcePath(relative.isEmpty() ? QStringLiteral("tests/fixtures") : "tests/fixtures/" + relative);
+}
+
+QString screensDir() {
+    return QDir::cleanPath(programsDir() + QStringLiteral("/../screens"));
+}
 
 CleanProfile::CleanProfile() {
     connectRequestPipeline(); // as start-up does
@@ -114,7 +143,7 @@ bool LogCapture::contains(const QString& text) const {
 Backend::Backend(QStringList extraArgs) : m_process(std::make_unique<QProcess>()) {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->setStandardErrorFile(m_dir.path() + "/backend.log");
-    m_process->start(ORVANE_BIN_DIR "/orvane-backend",
+    m_process->start(programPath("orvane-backend"),
                      QStringList{"--port", "0", "--data", m_dir.path() + "/data", "--code-interval", "0"} +
                          extraArgs);
     if (!m_process->waitForStarted(5000))

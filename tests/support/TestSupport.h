@@ -17,6 +17,14 @@ class ApiClient;
 
 namespace testsupport {
 
+// Where the programs and the test data are, found at run time: the build writes the source
+// folder beside the programs, so that no object file carries one checkout's paths and the
+// compiler cache serves every clone.
+QString programPath(const QString& name);           // a program of this build, e.g. "libcore"
+QString sourcePath(const QString& relative);        // e.g. "tests/fuzz"
+QString fixturesPath(const QString& relative = {}); // below tests/fixtures
+QString screensDir();                               // where window tests save what they drew
+
 // A clean user profile for one test case: private preference, data and cache folders,
 // a closed preference store, an empty service registry, and a credential-store item of
 // its own. Everything is undone when it goes out of scope.

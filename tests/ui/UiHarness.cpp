@@ -74,7 +74,7 @@ QQuickWindow* UiHarness::loadMain() {
 
 QString UiHarness::screenshot(const QString& page) {
     spin(400);
-    const QString dir = QStringLiteral(ORVANE_SCREENS_DIR);
+    const QString dir = testsupport::screensDir();
     QDir().mkpath(dir);
     const QString path = QStringLiteral("%1/%2-%3.png").arg(dir, page, m_language);
     m_window->grabWindow().save(path);

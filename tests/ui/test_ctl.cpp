@@ -109,7 +109,7 @@ struct ClientProcess {
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&process, &QProcess::readyRead, [this] { out += process.readAll(); });
-        process.start(ORVANE_BIN_DIR "/orvane", {});
+        process.start(programPath("orvane"), {});
     }
     ~ClientProcess() {
         if (process.state() != QProcess::NotRunning) {

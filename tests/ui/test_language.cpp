@@ -109,8 +109,8 @@ QStringList trayLabels(const AppTray& tray) {
 
 void saveScreen(QQuickWindow* window, const QString& name) {
     spin(400); // the press highlight fades
-    QDir().mkpath(QStringLiteral(ORVANE_SCREENS_DIR));
-    QVERIFY(window->grabWindow().save(QStringLiteral("%1/%2.png").arg(ORVANE_SCREENS_DIR, name)));
+    QDir().mkpath(screensDir());
+    QVERIFY(window->grabWindow().save(QStringLiteral("%1/%2.png").arg(screensDir(), name)));
 }
 
 } // namespace

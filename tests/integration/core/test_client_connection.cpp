@@ -16,9 +16,6 @@ using namespace testsupport;
 
 namespace {
 
-const QString kClient = QStringLiteral(ORVANE_BIN_DIR "/orvane");
-const QString kCore = QStringLiteral(ORVANE_BIN_DIR "/libcore");
-
 QString fileText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -27,7 +24,7 @@ QString fileText(const QString& path) {
 // Every running process whose executable is our core.
 QList<qint64> ourCores() {
     QList<qint64> pids;
-    const QString core = QFileInfo(kCore).canonicalFilePath();
+    const QString core = QFileInfo(programPath("libcore")).canonicalFilePath();
     for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
@@ -55,8 +52,8 @@ public:
         m_env.insert("ORVANE_HOST_FILE_URL", apiBase + "/host_bl.txt");
         m_env.insert("ORVANE_TRACE_URL", apiBase + "/cdn-cgi/trace");
         m_env.insert("ORVANE_FAKE_MACOS_DIR", tools());
-        m_env.insert("ORVANE_NETWORKSETUP_PATH", ORVANE_FIXTURES_DIR "/fake-macos/networksetup");
-        m_env.insert("PATH", ORVANE_FIXTURES_DIR "/fake-macos:" + m_env.value("PATH"));
+        m_env.insert("ORVANE_NETWORKSETUP_PATH", fixturesPath("fake-macos/networksetup"));
+        m_env.insert("PATH", fixturesPath("fake-macos") + ":" + m_env.value("PATH"));
         m_app.setProcessEnvironment(m_env);
         m_app.setProcessChannelMode(QProcess::MergedChannels);
         m_app.setStandardOutputFile(m_home.path() + "/client.log");
@@ -73,7 +70,7 @@ public:
     // Launched, answering, and signed in: the device signs itself in while start-up goes on,
     // and may still be at it when the terminal is first answered.
     bool start() {
-        m_app.start(kClient, {});
+        m_app.start(programPath("orvane"), {});
         return m_app.waitForStarted() && spinUntil([this] { return ctl({"status"}).first == 0; }) &&
                spinUntil([this] { return ctl({"account"}).second.contains("member: yes"); });
     }
@@ -86,7 +83,7 @@ public:
         QProcess terminal;
         terminal.setProcessEnvironment(m_env);
         terminal.setProcessChannelMode(QProcess::MergedChannels);
-        terminal.start(kClient, QStringList{"ctl"} + args);
+        terminal.start(programPath("orvane"), QStringList{"ctl"} + args);
         if (!terminal.waitForFinished(90000))
             terminal.kill();
         return {terminal.exitCode(), QString::fromUtf8(terminal.readAll())};
@@ -123,7 +120,7 @@ class ClientConnectionTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(QFile::exists(kCore));
+        QVERIFY(QFile::exists(programPath("libcore")));
         QVERIFY(ourCores().isEmpty());
         // new device accounts are members, so connecting works at once
         m_backend = std::make_unique<Backend>(QStringList{"--trial-minutes", "60"});

@@ -217,10 +217,10 @@ class RealCoreTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(QFile::exists(ORVANE_BIN_DIR "/libcore"));
+        QVERIFY(QFile::exists(programPath("libcore")));
         QDir(m_dir.path()).mkpath("macos");
-        qputenv("PATH", ORVANE_FIXTURES_DIR "/fake-macos:" + qgetenv("PATH"));
-        qputenv("ORVANE_NETWORKSETUP_PATH", ORVANE_FIXTURES_DIR "/fake-macos/networksetup");
+        qputenv("PATH", fixturesPath("fake-macos").toUtf8() + ":" + qgetenv("PATH"));
+        qputenv("ORVANE_NETWORKSETUP_PATH", fixturesPath("fake-macos/networksetup").toUtf8());
         qputenv("ORVANE_FAKE_MACOS_DIR", tools().toUtf8());
 
         // a test CA and a loopback certificate for the delay target; the core trusts the CA

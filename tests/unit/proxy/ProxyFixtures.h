@@ -83,7 +83,7 @@ inline NetworkWatcher& registerNetworkWatcher() {
 
 // The fake macOS tools first on PATH, their state in `stateDir`.
 inline void useFakeMacTools(const QString& stateDir) {
-    const QString tools = QStringLiteral(ORVANE_FIXTURES_DIR "/fake-macos");
+    const QString tools = testsupport::fixturesPath("fake-macos");
     static const QByteArray originalPath = qgetenv("PATH");
     qputenv("PATH", (tools + ":").toUtf8() + originalPath);
     qputenv("ORVANE_NETWORKSETUP_PATH", (tools + "/networksetup").toUtf8());

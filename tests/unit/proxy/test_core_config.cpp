@@ -117,8 +117,7 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
         m_process.setWorkingDirectory(workingDir);
-        m_process.start(QStringLiteral(ORVANE_BIN_DIR "/libcore"),
-                        {QStringLiteral("run"), QStringLiteral("-c"), config});
+        m_process.start(programPath("libcore"), {QStringLiteral("run"), QStringLiteral("-c"), config});
     }
     ~RunningCore() { end(); }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
@@ -367,7 +366,7 @@ private slots:
     void fuzzInputsHoldTheRules_data() {
         QTest::addColumn<QString>("file");
         for (const QString& folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
-            const QDir dir(ORVANE_FUZZ_DIR "/" + folder + "/core_config");
+            const QDir dir(sourcePath("tests/fuzz/" + folder + "/core_config"));
             for (const QString& name : dir.entryList(QDir::Files))
                 if (!name.startsWith('.'))
                     QTest::addRow("%s/%s", qPrintable(folder), qPrintable(name)) << dir.filePath(name);
@@ -491,7 +490,7 @@ private slots:
     void realCoreRunsOnlyWhatWeAllow() {
         if (!QFile::exists("/proc/self/fd"))
             QSKIP("reads the core's sockets from /proc");
-        QVERIFY2(QFile::exists(ORVANE_BIN_DIR "/libcore"),
+        QVERIFY2(QFile::exists(programPath("libcore")),
                  "the core is missing: scripts/install-core puts it there");
         // The ports are fixed; a core left by an earlier run would answer for ours.
         QVERIFY2(spinUntil([] { return portFree(17890) && portFree(33564); }, 30000),

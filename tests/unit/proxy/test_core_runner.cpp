@@ -27,8 +27,6 @@ using State = ConnectionController::State;
 
 namespace {
 
-const QString kFakeCoreDir = QStringLiteral(ORVANE_FIXTURES_DIR "/fake-core");
-
 QString servicesListing(const QList<QPair<QString, QString>>& services) {
     QString out = "An asterisk (*) denotes that a network service is disabled.\n";
     int n = 0;
@@ -129,7 +127,7 @@ struct CoreWorld : World {
             return helloAnswer();
         });
         CoreControlClient::setBaseUrlForTests(control.base());
-        SingBoxRunner::setApplicationDirForTests(kFakeCoreDir);
+        SingBoxRunner::setApplicationDirForTests(fixturesPath("fake-core"));
         Services::put(std::make_unique<NodeCatalog>());
         for (const char* v :
              {"FAKE_CORE_SECONDS", "FAKE_CORE_EXIT", "FAKE_CORE_TERM_DELAY", "FAKE_CORE_TERM_EXIT"})
