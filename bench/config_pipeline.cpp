@@ -2,7 +2,7 @@
 // 10 MB: decrypt, parse and re-encode (control port moved), adapt for the core, extract the
 // selector's members, filter and sort them. Reported per megabyte so growth can be compared.
 #include "service/CoreConfig.h"
-#include "service/NodeCatalog.h"
+#include "service/NodeList.h"
 #include "utils/ConfigCipher.h"
 #include "utils/Json.h"
 #include "utils/Settings.h"
@@ -80,11 +80,11 @@ Encrypted encrypt(const QByteArray& plain) {
 
 // Everything after decryption: prepare, adapt for the core, list the regions.
 void afterDecrypt(const QString& plain) {
-    const QString prepared = NodeCatalog::prepareConfig(plain);
+    const QString prepared = nodelist::prepareConfig(plain);
     const QString forCore =
         coreconfig::adapt(prepared, QStringLiteral("secret"), QStringLiteral("/tmp")).value_or(QString());
     const QStringList regions =
-        NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(prepared)));
+        nodelist::sortRegions(nodelist::regionOutbounds(nodelist::selectorMembers(prepared)));
     benchmark::DoNotOptimize(forCore.size());
     benchmark::DoNotOptimize(regions.size());
 }

@@ -12,6 +12,7 @@
 #include "service/LoadingOverlay.h"
 #include "service/NetworkWatcher.h"
 #include "service/NodeCatalog.h"
+#include "service/NodeList.h"
 #include "service/ThemeManager.h"
 #include "service/TrafficMeter.h"
 #include "service/UserController.h"
@@ -269,7 +270,7 @@ private slots:
     }
 
     void fastestSkipsUnmeasuredAndZero() {
-        const QList<ProxyNode> nodes = NodeCatalog::nodesFor({"HK-auto", "SG-auto", "JP-auto"});
+        const QList<ProxyNode> nodes = nodelist::nodesFor({"HK-auto", "SG-auto", "JP-auto"});
         QVERIFY(!NodeSheetController::fastest(nodes, {}));
         const auto best = NodeSheetController::fastest(nodes, {{"HK-auto", 0}, {"JP-auto", 300}});
         QVERIFY(best);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/BaseResponse.h"
+#include "api/HttpLimits.h"
 #include "api/RequestInterceptor.h"
 
 #include <QCoro/QCoroTask>
@@ -17,8 +18,6 @@
 class ApiClient : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTimeoutMs = 5000;
-
     ApiClient();
 
     // The client every request goes through (held by the service registry).
@@ -44,7 +43,7 @@ namespace http {
 
 // What came back from one request, before any envelope is built.
 struct Exchange {
-    bool timedOut = false;
+    bool timedOut = false; // the idle or the total time ran out
     bool answered = false; // an HTTP status arrived
     int status = 0;
     QString contentType;
@@ -52,8 +51,9 @@ struct Exchange {
     QString errorText; // empty on a 2xx answer
 };
 
-// Sends one request with an inactivity bound: no bytes moving for `timeoutMs` aborts it.
+// Sends one request within `limits`: no bytes moving for the idle time, the whole exchange taking
+// longer than the total time, or a body growing past its size aborts it with an error text.
 QCoro::Task<Exchange> exchange(QNetworkAccessManager& nam, QNetworkRequest request, QByteArray method,
-                               QByteArray body, int timeoutMs);
+                               QByteArray body, Limits limits);
 
 } // namespace http

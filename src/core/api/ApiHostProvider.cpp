@@ -49,7 +49,7 @@ QCoro::Task<QString> ApiHostProvider::readHostFile() {
     QNetworkAccessManager nam;
     makeDirect(nam);
     QNetworkRequest request{QUrl(Settings::hostFileUrl())};
-    const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, kHostFileTimeoutMs);
+    const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, http::limits::kHostFile);
     if (!answer.answered || answer.status != 200) {
         qCDebug(lcApi).noquote() << "host file not used:"
                                  << (answer.errorText.isEmpty() ? QString::number(answer.status)

@@ -8,8 +8,6 @@
 // file when it can be fetched and is safe to use, the built-in one otherwise.
 class ApiHostProvider {
 public:
-    static constexpr int kHostFileTimeoutMs = 1000;
-
     // The one choice of this process (held by the service registry).
     static ApiHostProvider& instance();
 

@@ -1,13 +1,26 @@
 #include "api/BaseResponse.h"
 
+#include "api/HttpLimits.h"
+
 #include <stdexcept>
+
+namespace {
+
+// A message is shown and logged: a server's novel is cut to what a dialog can hold.
+std::optional<QString> shown(std::optional<QString> message) {
+    if (message && message->size() > http::limits::kMaxMessageChars)
+        *message = message->left(http::limits::kMaxMessageChars) + QChar(0x2026);
+    return message;
+}
+
+} // namespace
 
 BaseResponse BaseResponse::fromJson(const Json& j) {
     if (!j.is_object())
         throw std::invalid_argument("answer is not a JSON object");
     BaseResponse r;
     r.code = json::integer(j, "code", 0);
-    r.message = json::text(j, "message");
+    r.message = shown(json::text(j, "message"));
     if (auto it = j.find("data"); it != j.end())
         r.data = *it;
     return r;
@@ -16,7 +29,7 @@ BaseResponse BaseResponse::fromJson(const Json& j) {
 BaseResponse BaseResponse::failure(std::optional<QString> message) {
     BaseResponse r;
     r.code = kFailureCode;
-    r.message = std::move(message);
+    r.message = shown(std::move(message));
     return r;
 }
 

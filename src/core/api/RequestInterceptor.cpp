@@ -64,14 +64,12 @@ void RequestInterceptor::onRequest(QNetworkRequest& request, const QString& base
     qCDebug(lcApi).noquote() << "headers" << headers.join(QStringLiteral("; "));
 }
 
-BaseResponse RequestInterceptor::onResponse(const http::Exchange& answer, const QString& requestToken) {
+BaseResponse RequestInterceptor::onResponse(const http::Exchange& answer, const Json& body,
+                                            const QString& requestToken) {
     dismissOverlay();
     if (answer.body.isEmpty() && answer.status != 200)
         qCDebug(lcApi) << "onResponse: null, status" << answer.status;
 
-    const Json body = answer.contentType.contains(u"json", Qt::CaseInsensitive)
-                          ? Json::parse(answer.body.toStdString())
-                          : Json(answer.body.toStdString());
     BaseResponse response = BaseResponse::fromJson(body);
     if (response.code == 1507) {
         qCDebug(lcApi).noquote() << "too many devices on this account, signed out: " + response.toString();

@@ -37,8 +37,9 @@ public:
 
     void onRequest(QNetworkRequest& request, const QString& baseUrl, const QString& path,
                    const QByteArray& method, const std::optional<Json>& body);
-    // A 2xx answer. Throws when the body is not an envelope (onError then handles it).
-    BaseResponse onResponse(const http::Exchange& answer, const QString& requestToken);
+    // A 2xx answer and its body as a document (a body that is not JSON as one text value).
+    // Throws when the body is not an envelope (onError then handles it).
+    BaseResponse onResponse(const http::Exchange& answer, const Json& body, const QString& requestToken);
     void onError(const QString& failure);
 
     // The body as it may be logged: secrets and one-time codes left out.

@@ -282,8 +282,10 @@ private:
                                   .arg(kindOf(value), opening == u'{' ? u"an object" : u"an array"));
     }
 
-    // Every member name in `value`, at any depth, checked against refusalOf(); an explicit
-    // stack rather than recursion, though the text's depth is bounded anyway.
+    // Every member name in `value`, at any depth, checked against refusalOf(), and every object
+    // in a list checked for a refused outbound type: a member the core does not know makes it
+    // refuse the whole configuration, but what it would do with one is not ours to guess. An
+    // explicit stack rather than recursion, though the text's depth is bounded anyway.
     static void refuseWhatReachesTheMachine(QStringView value, const QString& at, bool experimental) {
         struct Pending {
             QStringView value;
@@ -296,8 +298,13 @@ private:
             const Pending next = pending.takeLast();
             if (next.value.startsWith(u'[')) {
                 const QList<QStringView> elements = configtext::elements(next.value);
-                for (qsizetype i = 0; i < elements.size(); ++i)
+                for (qsizetype i = 0; i < elements.size(); ++i) {
+                    if (const QString type = textOf(elements[i], u"type"); oneOf(type, kRefusedOutboundTypes))
+                        throw Refused(
+                            pointerTo(next.at, i),
+                            QStringLiteral("an outbound of type \"%1\" reaches this machine").arg(type));
                     pending.append({elements[i], pointerTo(next.at, i), PathMeans::File, false});
+                }
                 continue;
             }
             if (!next.value.startsWith(u'{'))

@@ -2,7 +2,9 @@
 
 #include "api/ApiClient.h"
 #include "service/ConnectionController.h"
+#include "service/TrafficLines.h"
 #include "utils/Async.h"
+#include "utils/ConfigText.h"
 #include "utils/DirectNetwork.h"
 #include "utils/Json.h"
 #include "utils/Log.h"
@@ -57,58 +59,8 @@ ConnectionController* connection() {
 }
 
 constexpr int kTrafficHeadTimeoutMs = 30000;
-constexpr int kDelayTimeoutMs = 10000;
-constexpr int kSelectTimeoutMs = 2000;
 constexpr int kSelectAttempts = 5;
 constexpr auto kSelectPause = 2s;
-
-// No traffic line comes anywhere near this; a longer one is dropped rather than buffered.
-constexpr qsizetype kMaxTrafficLine = 64 * 1024;
-
-// Cuts the traffic stream into lines. The core writes one JSON object per line, but one network
-// read may hold several lines or end in the middle of one, so an unfinished line waits for the
-// next read. A peer that never sends a line feed cannot make us buffer without bound: a line
-// longer than kMaxTrafficLine is dropped, up to and including its line feed.
-class TrafficLines {
-public:
-    QList<QByteArray> feed(const QByteArray& bytes) {
-        QList<QByteArray> lines;
-        qsizetype start = 0;
-        qsizetype lf = bytes.indexOf('\n');
-        while (lf >= 0) {
-            if (!m_dropping && m_partial.size() + (lf - start) <= kMaxTrafficLine)
-                lines << m_partial + bytes.mid(start, lf - start);
-            m_partial.clear();
-            m_dropping = false;
-            start = lf + 1;
-            lf = bytes.indexOf('\n', start);
-        }
-        if (m_dropping)
-            return lines;
-        if (m_partial.size() + (bytes.size() - start) > kMaxTrafficLine) {
-            m_partial.clear();
-            m_dropping = true;
-        } else {
-            m_partial += bytes.mid(start);
-        }
-        return lines;
-    }
-
-private:
-    QByteArray m_partial;
-    bool m_dropping = false;
-};
-
-// One traffic line as (up, down) bytes per second; none for anything but {"up": n, "down": n}.
-std::optional<std::pair<qint64, qint64>> parseTrafficLine(const QByteArray& line) {
-    const Json j = Json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
-    if (!j.is_object())
-        return std::nullopt;
-    const auto up = j.find("up"), down = j.find("down");
-    if (up == j.end() || down == j.end() || !up->is_number_integer() || !down->is_number_integer())
-        return std::nullopt;
-    return std::pair(up->get<qint64>(), down->get<qint64>());
-}
 
 } // namespace
 
@@ -244,7 +196,7 @@ QCoro::Task<> CoreControlClient::urlTest() {
         QNetworkRequest request =
             controlRequest(QStringLiteral("/group/%1/delay?url=%2&timeout=10000").arg(kSelectGroup, target));
         const http::Exchange answer =
-            co_await http::exchange(nam(), request, "GET", QByteArray(), kDelayTimeoutMs);
+            co_await http::exchange(nam(), request, "GET", QByteArray(), http::limits::kCoreDelays);
 
         qCDebug(lcCore).noquote() << "urlTest: " + kSelectGroup +
                                          " -> result: " + QString::number(answer.status) + " " +
@@ -253,7 +205,7 @@ QCoro::Task<> CoreControlClient::urlTest() {
             throw std::runtime_error(answer.errorText.toStdString());
 
         // store member by member; what is stored before a bad member stays
-        const Json delays = Json::parse(answer.body.toStdString());
+        const Json delays = configtext::parse(answer.body);
         if (!delays.is_object())
             throw std::runtime_error("delay answer is not an object");
         for (const auto& [tag, delay] : delays.items()) {
@@ -283,7 +235,7 @@ QCoro::Task<bool> CoreControlClient::changeSelect(QString outboundTag) {
         QNetworkRequest request = controlRequest(QStringLiteral("/proxies/") + kSelectGroup);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         const http::Exchange answer =
-            co_await http::exchange(nam(), request, "PUT", payload, kSelectTimeoutMs);
+            co_await http::exchange(nam(), request, "PUT", payload, http::limits::kCoreSelect);
 
         // switched
         if (answer.answered && answer.status == 204)
@@ -300,8 +252,8 @@ QCoro::Task<bool> CoreControlClient::changeSelect(QString outboundTag) {
 }
 
 QCoro::Task<bool> CoreControlClient::ping() {
-    const http::Exchange answer =
-        co_await http::exchange(nam(), controlRequest(QStringLiteral("/")), "GET", QByteArray(), 1000);
+    const http::Exchange answer = co_await http::exchange(nam(), controlRequest(QStringLiteral("/")), "GET",
+                                                          QByteArray(), http::limits::kCorePing);
     co_return answer.answered&& answer.status == 200;
 }
 

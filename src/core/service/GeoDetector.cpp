@@ -27,7 +27,7 @@ QCoro::Task<GeoInfo> GeoDetector::fromTraceEndpoint() {
     QNetworkAccessManager nam;
     makeDirect(nam);
     QNetworkRequest request{QUrl(Settings::traceUrl())};
-    const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, kTimeoutMs);
+    const http::Exchange answer = co_await http::exchange(nam, request, "GET", {}, http::limits::kTrace);
     if (!answer.errorText.isEmpty())
         throw std::runtime_error(answer.errorText.toStdString());
     co_return parseTrace(QString::fromUtf8(answer.body));

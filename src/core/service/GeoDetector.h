@@ -7,8 +7,6 @@
 // Finds out where this machine's public address appears to be, once, and remembers it.
 class GeoDetector {
 public:
-    static constexpr int kTimeoutMs = 1000;
-
     // The cached answer if valid, else the trace endpoint's (then cached), else the fallback.
     // Never fails.
     static QCoro::Task<GeoInfo> detect();

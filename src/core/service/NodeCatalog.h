@@ -1,16 +1,12 @@
 #pragma once
 
 #include "model/ProxyNode.h"
-#include "utils/ConfigText.h"
-#include "utils/Json.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
-#include <optional>
 
 // Fetches the encrypted core configuration, prepares and caches it per country, and derives
 // the list of selectable regions from its selector "select".
@@ -39,15 +35,4 @@ public:
 
     // The node list from the cached (or a freshly fetched) configuration. Never throws.
     QCoro::Task<QList<ProxyNode>> nodes(int retryCount = 0);
-
-    // Decrypted plain text → compact JSON, members in their order, as cached for the node list
-    // and adapted for the core at each start. Throws when the text is not JSON we can walk.
-    static QString prepareConfig(const QString& plain);
-
-    // The steps of the node list.
-    static Json selectorMembers(const QString& config);
-    static QStringList regionOutbounds(const Json& tags);
-    static QStringList sortRegions(QStringList tags);
-    static QStringList fallbackRegionOutbounds();
-    static QList<ProxyNode> nodesFor(const QStringList& tags);
 };

@@ -6,6 +6,7 @@
 #include "service/CoreControlClient.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
+#include "service/NodeList.h"
 #include "storage/Preferences.h"
 #include "utils/Async.h"
 #include "utils/Log.h"
@@ -262,7 +263,7 @@ QCoro::Task<CoreRunner::StartResult> SingBoxRunner::start() {
         CoreControlClient::setSecret(secret);
         qCDebug(lcCore).noquote()
             << "currentConfig length: " + QString::number(config.size()) + ", selector outbounds: " +
-                   NodeCatalog::regionOutbounds(NodeCatalog::selectorMembers(config)).join(',');
+                   nodelist::regionOutbounds(nodelist::selectorMembers(config)).join(',');
     } else {
         qCCritical(lcCore).noquote() << "Failed to modify inbounds config: " + adaptError;
         co_return StartResult::ConfigNotWritable;

@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace configtext {
@@ -121,11 +122,13 @@ const char16_t* scanLiteral(const char16_t* p, const char16_t* end) {
     return nullptr;
 }
 
+enum class Flaw { Syntax, TooDeep, TooWide };
+
 // Validates `text`; with `out` it also writes the tokens without the white space between them.
-// On failure `failedAt` (if given) is the offset where the text stops being what we take.
-// `tooDeep` tells a failure for nesting from one for syntax.
+// On failure `failedAt` (if given) is the offset where the text stops being what we take, and
+// `flaw` what is wrong there.
 bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failedAt = nullptr,
-          bool* tooDeep = nullptr) {
+          Flaw* flaw = nullptr) {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     char16_t* o = out;
@@ -135,14 +138,17 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
     enum class Want { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose, Nothing };
     Want want = Want::Value;
     QVarLengthArray<char16_t, 64> open; // '{' or '[' of every open container
+    QVarLengthArray<int, 64> keys;      // the members each open container has had so far
     auto put = [&](const char16_t* from, const char16_t* to) {
         if (out)
             o = std::copy(from, to, o);
     };
     auto afterValue = [&] { want = open.isEmpty() ? Want::Nothing : Want::CommaOrClose; };
-    auto fail = [&] {
+    auto fail = [&](Flaw what = Flaw::Syntax) {
         if (failedAt)
             *failedAt = p - text.utf16();
+        if (flaw)
+            *flaw = what;
         return false;
     };
 
@@ -174,6 +180,7 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
             put(p, p + 1);
             ++p;
             open.removeLast();
+            keys.removeLast();
             afterValue();
             continue;
         case Want::KeyOrClose:
@@ -182,6 +189,7 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
                 put(p, p + 1);
                 ++p;
                 open.removeLast();
+                keys.removeLast();
                 afterValue();
                 continue;
             }
@@ -194,6 +202,8 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
             const char16_t* next = c == u'"' ? scanString(p, end) : nullptr;
             if (!next)
                 return fail();
+            if (++keys.last() > kMaxMembers)
+                return fail(Flaw::TooWide);
             put(p, next);
             p = next;
             want = Want::Colon;
@@ -203,12 +213,10 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
         if (c == u'{' || c == u'[') {
             put(p, p + 1);
             ++p;
-            if (open.size() == kMaxDepth) {
-                if (tooDeep)
-                    *tooDeep = true;
-                return fail();
-            }
+            if (open.size() == kMaxDepth)
+                return fail(Flaw::TooDeep);
             open.append(c);
+            keys.append(0);
             want = c == u'{' ? Want::KeyOrClose : Want::ValueOrClose;
             continue;
         }
@@ -286,12 +294,25 @@ bool isJson(QStringView text) {
 
 QString fault(QStringView text) {
     qsizetype at = 0;
-    bool tooDeep = false;
-    if (scan(text, nullptr, nullptr, &at, &tooDeep))
+    Flaw flaw = Flaw::Syntax;
+    if (scan(text, nullptr, nullptr, &at, &flaw))
         return QString();
-    if (tooDeep)
+    switch (flaw) {
+    case Flaw::TooDeep:
         return QStringLiteral("nested deeper than %1 levels at offset %2").arg(kMaxDepth).arg(at);
+    case Flaw::TooWide:
+        return QStringLiteral("an object with more than %1 members at offset %2").arg(kMaxMembers).arg(at);
+    case Flaw::Syntax:
+        break;
+    }
     return QStringLiteral("not JSON at offset %1 of %2").arg(at).arg(text.size());
+}
+
+Json parse(QByteArrayView utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    if (const QString why = fault(text); !why.isEmpty())
+        throw std::invalid_argument(why.toStdString());
+    return Json::parse(utf8.begin(), utf8.end());
 }
 
 QList<Member> members(QStringView object) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "utils/Json.h"
+
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -7,19 +10,26 @@
 
 // Walks over configuration text as the program holds it (UTF-16) without building a document:
 // configurations run to megabytes and pass here on every connect. Nothing here recurses, so
-// hostile nesting costs no stack; text nested deeper than kMaxDepth is not taken as JSON at all,
-// so that whatever handles it later (a document, a dump) stays within a known depth.
+// hostile nesting costs no stack. Text nested deeper than kMaxDepth, or with an object of more
+// than kMaxMembers members, is not taken as JSON at all: whatever handles it later (a document,
+// a copy, a dump, each of which recurses, and a document's members, which are found one by one)
+// then stays within a known cost.
 namespace configtext {
 
 inline constexpr int kMaxDepth = 64;
+// Real configurations and answers have objects of a few dozen members.
+inline constexpr int kMaxMembers = 4096;
 
 // The text without insignificant white space, every token as written; none when it is not JSON
-// or is nested deeper than kMaxDepth.
+// or goes past the limits above.
 std::optional<QString> compact(QStringView text);
 bool isJson(QStringView text);
-// Why compact() refuses the text ("" when it does not): where the JSON breaks, or that it nests
-// too deeply.
+// Why compact() refuses the text ("" when it does not): where the JSON breaks, or which limit
+// it goes past.
 QString fault(QStringView text);
+// A document of outside JSON, once the text is known to keep to the limits above; throws
+// std::invalid_argument saying why not, or the document parser's error.
+Json parse(QByteArrayView utf8);
 
 // For valid JSON only: an object's members and an array's elements, in their order; the
 // values point into the given text.

@@ -7,12 +7,17 @@
 #include "service/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
+#include "utils/ConfigText.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 using namespace testsupport;
 
@@ -25,6 +30,19 @@ Answer jsonAnswer(int status, const QByteArray& body) {
 }
 Answer textAnswer(int status, const QByteArray& body) {
     return ScriptedServer::answer(status, "text/html", body);
+}
+
+// {"code":code,"<member>":"<text>"}
+QByteArray textEnvelope(int code, const QByteArray& member, const QByteArray& text) {
+    return "{\"code\":" + QByteArray::number(code) + ",\"" + member + "\":\"" + text + "\"}";
+}
+
+// An envelope whose data is one object with a member more than the text limits allow.
+QByteArray wideAnswer() {
+    QByteArray wide = R"({"code":0,"data":{"k0":0)";
+    for (int i = 1; i <= configtext::kMaxMembers; ++i)
+        wide += ",\"k" + QByteArray::number(i) + "\":0";
+    return wide + "}}";
 }
 
 // Header names of a raw request, in the order they were sent.
@@ -137,6 +155,19 @@ private slots:
             << "POST" << textAnswer(502, "Bad gateway, try later") << 99999 << "Bad gateway, try later";
         QTest::newRow("502 text on get") << "GET" << textAnswer(502, "Bad gateway") << 99999 << "";
         QTest::newRow("500 json on post") << "POST" << jsonAnswer(500, R"({"code":1})") << 99999 << "";
+        QTest::newRow("wrong-typed message")
+            << "GET" << jsonAnswer(200, R"({"code":0,"message":5})") << 99999 << "";
+        // Answers that would cost the client its stack, its time or its memory.
+        QTest::newRow("200,000 nested brackets")
+            << "GET" << jsonAnswer(200, QByteArray(200000, '[') + QByteArray(200000, ']')) << 99999 << "";
+        QTest::newRow("an object wider than the limit")
+            << "GET" << jsonAnswer(200, wideAnswer()) << 99999 << "";
+        QTest::newRow("an answer over the size limit")
+            << "GET" << jsonAnswer(200, textEnvelope(0, "data", QByteArray(http::limits::kApi.maxBytes, 'x')))
+            << 99999 << "";
+        QTest::newRow("a 1 MB message is cut")
+            << "POST" << jsonAnswer(200, textEnvelope(1507, "message", QByteArray(1024 * 1024, 'n'))) << 1507
+            << QString(http::limits::kMaxMessageChars, 'n') + QChar(0x2026);
     }
     void envelopesAndFailures() {
         QFETCH(QString, method);
@@ -175,7 +206,7 @@ private slots:
         t.start();
         const BaseResponse r = QCoro::waitFor(http.get("/slow"));
         QCOMPARE(r.code, 99999);
-        QVERIFY2(t.elapsed() >= ApiClient::kTimeoutMs - 100,
+        QVERIFY2(t.elapsed() >= http::limits::kApi.idleMs - 100,
                  qPrintable(QString::number(t.elapsed()) + r.messageText()));
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(toasts[0][1].toString(), QStringLiteral("Network error, please try again"));
@@ -184,6 +215,54 @@ private slots:
         server.script({textAnswer(500, "x")});
         QCoro::waitFor(http.get("/err"));
         QCOMPARE(toasts.count(), 1);
+    }
+
+    // Each bound of an exchange ends it with its own reason, however the server misbehaves.
+    void exchangeLimits_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece"); // then written every 100 ms
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a trickle that never ends")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n") << QByteArray("x") << 1000
+            << "Connection time out: no complete answer within 1500 ms";
+        QTest::newRow("announced too large")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n") << QByteArray() << 0
+            << "Answer too large: more than 16384 bytes";
+        QTest::newRow("unannounced too large")
+            << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n") << QByteArray(8192, 'x') << 100
+            << "Answer too large: more than 16384 bytes";
+        QTest::newRow("within every bound")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc") << QByteArray() << 0 << "";
+    }
+    void exchangeLimits() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(int, pieces);
+        QFETCH(QString, failure);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTimer trickle;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                socket->readAll();
+                socket->write(head);
+                QObject::connect(&trickle, &QTimer::timeout, socket, [&, socket, left = pieces]() mutable {
+                    if (left-- > 0)
+                        socket->write(piece);
+                });
+                trickle.start(100);
+            });
+        });
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+        const http::Exchange answer = QCoro::waitFor(
+            http::exchange(nam, QNetworkRequest(url), "GET", {}, http::Limits{1000, 1500, 16384}));
+        QCOMPARE(answer.errorText, failure);
+        QCOMPARE(answer.answered, failure.isEmpty());
+        QCOMPARE(answer.body, failure.isEmpty() ? QByteArray("abc") : QByteArray());
     }
 
     void unreachableServerFails() {
@@ -290,7 +369,7 @@ private slots:
         const QString host = QCoro::waitFor(ApiHostProvider::instance().init());
         // The host file never holds start-up for long: its time-out ends the wait (the margin
         // is for a busy machine, not for the network).
-        QVERIFY(t.elapsed() < 10 * ApiHostProvider::kHostFileTimeoutMs);
+        QVERIFY(t.elapsed() < 10 * http::limits::kHostFile.idleMs);
         const QString expected =
             fromFile ? QString::fromUtf8(answer->mid(answer->indexOf("\r\n\r\n") + 4)).trimmed()
                      : QStringLiteral("https://default.example.test/api");

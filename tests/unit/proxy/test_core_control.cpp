@@ -237,7 +237,11 @@ private slots:
             << QByteArrayList{"{\"up\":1024,\"down\":1024}\n{\"up\":", "3072,\"down\":0}\n"}
             << QStringList{"1.0 KB/s 1.0 KB/s", "3.0 KB/s 0.0 KB/s"};
         QTest::newRow("anything else is skipped")
-            << QByteArrayList{"hello\n", "{\"up\":\"1\",\"down\":2}\n", "[1,2]\n\n{\"up\":1}\n",
+            << QByteArrayList{"hello\n",
+                              "{\"up\":\"1\",\"down\":2}\n",
+                              "[1,2]\n\n{\"up\":1}\n",
+                              "{\"up\":-1024,\"down\":0}\n{\"up\":18446744073709551615,\"down\":0}\n",
+                              QByteArray(60000, '[') + "\n",
                               "{\"up\":1025024,\"down\":0}\n"}
             << QStringList{"1.0 MB/s 0.0 KB/s"};
         // a peer that never ends its line is not buffered: the line goes, up to its line feed

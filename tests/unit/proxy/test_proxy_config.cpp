@@ -5,8 +5,10 @@
 #include "model/ProxyNode.h"
 #include "service/LoadingOverlay.h"
 #include "service/NodeCatalog.h"
+#include "service/NodeList.h"
 #include "storage/Preferences.h"
 #include "utils/ConfigCipher.h"
+#include "utils/ConfigText.h"
 
 #include <QSignalSpy>
 
@@ -94,15 +96,15 @@ private slots:
             "experimental": {"clash_api": {"external_controller": "127.0.0.1:13564"}},
             "name": "中文"
         })");
-        QCOMPARE(NodeCatalog::prepareConfig(plain),
+        QCOMPARE(nodelist::prepareConfig(plain),
                  QStringLiteral(R"({"z":1,"a":{"password":"pw-13564-x","server_port":13564},)"
                                 R"("experimental":{"clash_api":{"external_controller":"127.0.0.1:13564"}},)"
                                 R"("name":"中文"})"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, NodeCatalog::prepareConfig("{not json"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, nodelist::prepareConfig("{not json"));
         // fine JSON, but deeper than anything we walk (or any configuration needs)
         const QString deep = QString(100000, '[') + QString(100000, ']');
         QVERIFY(Json::accept(deep.toStdString()));
-        QVERIFY_THROWS_EXCEPTION(std::exception, NodeCatalog::prepareConfig(deep));
+        QVERIFY_THROWS_EXCEPTION(std::exception, nodelist::prepareConfig(deep));
         QVERIFY(configtext::fault(deep).startsWith("nested deeper than 64 levels"));
     }
 
@@ -223,7 +225,7 @@ private slots:
     void selectorMembersAreExtracted() {
         QFETCH(QString, config);
         QFETCH(QStringList, tags);
-        QCOMPARE(toolTexts(NodeCatalog::selectorMembers(config)), tags);
+        QCOMPARE(toolTexts(nodelist::selectorMembers(config)), tags);
     }
 
     void regionsAreFilteredAndRanked_data() {
@@ -249,11 +251,11 @@ private slots:
         Json tags = Json::array();
         for (const QString& m : members)
             tags.push_back(m.toStdString());
-        QCOMPARE(NodeCatalog::sortRegions(NodeCatalog::regionOutbounds(tags)), sorted);
+        QCOMPARE(nodelist::sortRegions(nodelist::regionOutbounds(tags)), sorted);
     }
 
     void nodesCarryPositionChineseTitleAndCode() {
-        const QList<ProxyNode> nodes = NodeCatalog::nodesFor({"HK-auto", "JP-auto", "SG-auto", "XX-01"});
+        const QList<ProxyNode> nodes = nodelist::nodesFor({"HK-auto", "JP-auto", "SG-auto", "XX-01"});
         QCOMPARE(nodes.size(), 4);
         const QStringList titles = {"中国香港", "日本", "新加坡", "XX"};
         for (int i = 0; i < 4; ++i) {
