@@ -3,12 +3,8 @@
 #include "CoreConfigInvariants.h"
 #include "service/CoreConfig.h"
 
-#include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
-
-// CoreConfig.cpp logs under this category; the rest of the logger is not built here.
-Q_LOGGING_CATEGORY(lcCore, "orvane.core", QtWarningMsg)
 
 namespace {
 
