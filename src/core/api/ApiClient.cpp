@@ -46,7 +46,8 @@ QCoro::Task<ParsedAnswer> parseAnswerAside(const http::Exchange& answer) {
     const bool json = answer.contentType.contains(u"json", Qt::CaseInsensitive);
     if (answer.body.size() < kParseOnWorkerFrom)
         co_return parseAnswer(answer.body, json);
-    co_return co_await async::onWorker([body = answer.body, json] { return parseAnswer(body, json); });
+    auto parse = [body = answer.body, json] { return parseAnswer(body, json); };
+    co_return co_await async::onWorker(std::move(parse));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The whole client as a user meets it, driven through `orvane ctl`: the real reference backend,
 // the real core, the stand-in macOS tools. Every way the connection can end leaves the system
 // proxy turned off on the very service it was set on, and no core of ours behind.
+#include "ClientInstall.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -13,105 +14,6 @@
 #include <sys/types.h>
 
 using namespace testsupport;
-
-namespace {
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Every running process whose executable is our core.
-QList<qint64> ourCores() {
-    QList<qint64> pids;
-    const QString core = QFileInfo(programPath("libcore")).canonicalFilePath();
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (number && QFileInfo("/proc/" + entry + "/exe").canonicalFilePath() == core)
-            pids << pid;
-    }
-    return pids;
-}
-
-// One installation of the client: its own preferences, data, socket and stand-in tools.
-class Client {
-public:
-    explicit Client(const QString& apiBase) {
-        QDir(m_home.path()).mkpath("runtime");
-        QDir(m_home.path()).mkpath("macos");
-        QFile::setPermissions(m_home.path() + "/runtime",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        m_env.insert("XDG_DATA_HOME", m_home.path() + "/data");
-        m_env.insert("XDG_CACHE_HOME", m_home.path() + "/cache");
-        m_env.insert("XDG_RUNTIME_DIR", m_home.path() + "/runtime");
-        m_env.insert("ORVANE_LOG", "debug");
-        m_env.insert("ORVANE_API_BASE", apiBase + "/api");
-        m_env.insert("ORVANE_HOST_FILE_URL", apiBase + "/host_bl.txt");
-        m_env.insert("ORVANE_TRACE_URL", apiBase + "/cdn-cgi/trace");
-        m_env.insert("ORVANE_FAKE_MACOS_DIR", tools());
-        m_env.insert("ORVANE_NETWORKSETUP_PATH", fixturesPath("fake-macos/networksetup"));
-        m_env.insert("PATH", fixturesPath("fake-macos") + ":" + m_env.value("PATH"));
-        m_app.setProcessEnvironment(m_env);
-        m_app.setProcessChannelMode(QProcess::MergedChannels);
-        m_app.setStandardOutputFile(m_home.path() + "/client.log");
-    }
-    ~Client() {
-        if (m_app.state() != QProcess::NotRunning) {
-            m_app.kill();
-            m_app.waitForFinished(5000);
-        }
-        for (qint64 pid : ourCores())
-            ::kill(pid_t(pid), SIGKILL);
-    }
-
-    // Launched, answering, and signed in: the device signs itself in while start-up goes on,
-    // and may still be at it when the terminal is first answered.
-    bool start() {
-        m_app.start(programPath("orvane"), {});
-        return m_app.waitForStarted() && spinUntil([this] { return ctl({"status"}).first == 0; }) &&
-               spinUntil([this] { return ctl({"account"}).second.contains("member: yes"); });
-    }
-    QProcess& process() { return m_app; }
-    QString tools() const { return m_home.path() + "/macos"; }
-    QString log() const { return fileText(m_home.path() + "/client.log"); }
-
-    // `orvane ctl …` as a terminal runs it: exit code and what it printed.
-    QPair<int, QString> ctl(const QStringList& args) const {
-        QProcess terminal;
-        terminal.setProcessEnvironment(m_env);
-        terminal.setProcessChannelMode(QProcess::MergedChannels);
-        terminal.start(programPath("orvane"), QStringList{"ctl"} + args);
-        if (!terminal.waitForFinished(90000))
-            terminal.kill();
-        return {terminal.exitCode(), QString::fromUtf8(terminal.readAll())};
-    }
-    QString status() const { return ctl({"status"}).second.section('\n', 0, 0); }
-
-    // The recorded proxy changes, "option service state-or-host".
-    QStringList proxyChanges() const {
-        QStringList out;
-        for (const QString& line : fileText(tools() + "/calls.log").split('\n'))
-            if (line.startsWith("networksetup") && line.section('\t', 1, 1).startsWith("-set"))
-                out << line.section('\t', 1, 3);
-        return out;
-    }
-    // The proxy was last turned off, all three of them, on Wi-Fi.
-    bool proxyOff() const {
-        return proxyChanges().mid(proxyChanges().size() - 3) ==
-               QStringList{"-setsocksfirewallproxystate\tWi-Fi\toff", "-setwebproxystate\tWi-Fi\toff",
-                           "-setsecurewebproxystate\tWi-Fi\toff"};
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcessEnvironment m_env;
-    QProcess m_app;
-};
-
-} // namespace
 
 class ClientConnectionTest : public QObject {
     Q_OBJECT
