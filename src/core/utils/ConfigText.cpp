@@ -122,10 +122,10 @@ const char16_t* scanLiteral(const char16_t* p, const char16_t* end) {
 }
 
 // Validates `text`; with `out` it also writes the tokens without the white space between them.
-// On failure `failedAt` (if given) is the offset where the text stops being what we take.
-// `tooDeep` tells a failure for nesting from one for syntax.
-bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failedAt = nullptr,
-          bool* tooDeep = nullptr) {
+// On failure `failedAt` (if given) is the offset where the text stops being what we take, and
+// `fault` (if given) says why.
+bool scan(QStringView text, char16_t* out, qsizetype* written, const Bounds& bounds = {},
+          qsizetype* failedAt = nullptr, Fault* fault = nullptr) {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     char16_t* o = out;
@@ -134,15 +134,19 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
 
     enum class Want { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose, Nothing };
     Want want = Want::Value;
-    QVarLengthArray<char16_t, 64> open; // '{' or '[' of every open container
+    QVarLengthArray<char16_t, 64> open;     // '{' or '[' of every open container
+    QVarLengthArray<qsizetype, 64> members; // of every open container, counted for objects
+    const int maxDepth = std::clamp(bounds.depth, 0, kMaxDepth);
     auto put = [&](const char16_t* from, const char16_t* to) {
         if (out)
             o = std::copy(from, to, o);
     };
     auto afterValue = [&] { want = open.isEmpty() ? Want::Nothing : Want::CommaOrClose; };
-    auto fail = [&] {
+    auto fail = [&](Fault why = Fault::NotJson) {
         if (failedAt)
             *failedAt = p - text.utf16();
+        if (fault)
+            *fault = why;
         return false;
     };
 
@@ -174,6 +178,7 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
             put(p, p + 1);
             ++p;
             open.removeLast();
+            members.removeLast();
             afterValue();
             continue;
         case Want::KeyOrClose:
@@ -182,6 +187,7 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
                 put(p, p + 1);
                 ++p;
                 open.removeLast();
+                members.removeLast();
                 afterValue();
                 continue;
             }
@@ -194,6 +200,8 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
             const char16_t* next = c == u'"' ? scanString(p, end) : nullptr;
             if (!next)
                 return fail();
+            if (bounds.members >= 0 && ++members.last() > bounds.members)
+                return fail(Fault::TooWide);
             put(p, next);
             p = next;
             want = Want::Colon;
@@ -203,12 +211,10 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
         if (c == u'{' || c == u'[') {
             put(p, p + 1);
             ++p;
-            if (open.size() == kMaxDepth) {
-                if (tooDeep)
-                    *tooDeep = true;
-                return fail();
-            }
+            if (open.size() == maxDepth)
+                return fail(Fault::TooDeep);
             open.append(c);
+            members.append(0);
             want = c == u'{' ? Want::KeyOrClose : Want::ValueOrClose;
             continue;
         }
@@ -286,12 +292,18 @@ bool isJson(QStringView text) {
 
 QString fault(QStringView text) {
     qsizetype at = 0;
-    bool tooDeep = false;
-    if (scan(text, nullptr, nullptr, &at, &tooDeep))
+    Fault why = Fault::None;
+    if (scan(text, nullptr, nullptr, {}, &at, &why))
         return QString();
-    if (tooDeep)
+    if (why == Fault::TooDeep)
         return QStringLiteral("nested deeper than %1 levels at offset %2").arg(kMaxDepth).arg(at);
     return QStringLiteral("not JSON at offset %1 of %2").arg(at).arg(text.size());
+}
+
+Fault check(QStringView text, const Bounds& bounds) {
+    Fault why = Fault::None;
+    scan(text, nullptr, nullptr, bounds, nullptr, &why);
+    return why;
 }
 
 QList<Member> members(QStringView object) {

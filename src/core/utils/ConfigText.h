@@ -13,6 +13,17 @@ namespace configtext {
 
 inline constexpr int kMaxDepth = 64;
 
+// How far text may go before it is refused. A document parser files each member of an object
+// by comparing it with the members before it, so text from strangers is also held to a number
+// of members per object.
+struct Bounds {
+    int depth = kMaxDepth;  // containers inside one another; at most kMaxDepth
+    qsizetype members = -1; // of any one object; negative: any number
+};
+enum class Fault { None, NotJson, TooDeep, TooWide };
+// Whether `text` is JSON within `bounds`, and if not, why.
+Fault check(QStringView text, const Bounds& bounds);
+
 // The text without insignificant white space, every token as written; none when it is not JSON
 // or is nested deeper than kMaxDepth.
 std::optional<QString> compact(QStringView text);
