@@ -644,7 +644,7 @@ Api::Reply Api::sendCode(const Request& request) {
         m_options.fixedCode.isEmpty() ? Crypto::randomDigits(kCodeDigits) : m_options.fixedCode;
     m_store.putCode(address, code, now + kCodeLifetimeSeconds);
 
-    // No mail server here: the outbox file and the log stand in for the message.
+    // No mail server here: the outbox file stands in for the message.
     const QString outbox = QDir(m_options.dataDir).filePath(QStringLiteral("outbox"));
     QDir().mkpath(outbox);
     // Named after the address; one too long for a file name keeps its start and a digest of the rest.
@@ -658,7 +658,11 @@ Api::Reply Api::sendCode(const Request& request) {
                    .arg(QString::fromStdString(iso(now)), code)
                    .arg(kCodeLifetimeSeconds / 60)
                    .toUtf8());
-    qInfo().noquote() << "mail to" << address << ": verification code" << code;
+    // A code in the log is as good as the mailbox to whoever reads the log: for development only.
+    if (m_options.logCodes)
+        qInfo().noquote() << "mail to" << address << ": verification code" << code;
+    else
+        qInfo().noquote() << "mail to" << address;
     return ok();
 }
 

@@ -98,6 +98,10 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("products"),
         QStringLiteral("JSON file of the products and payment methods on offer (see README)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption logCodes(
+        QStringLiteral("log-codes"),
+        QStringLiteral("Also write every verification code to the log (development only: whoever "
+                       "reads the log can then take over accounts)."));
     const QCommandLineOption trustedProxy(
         QStringLiteral("trusted-proxy"),
         QStringLiteral("Address of the reverse proxy in front: its requests are limited by the "
@@ -105,7 +109,7 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("ADDR"));
     parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, codeInterval, traceLoc, configKey,
                        upstreams, configFile, hostFileBase, publicUrl, minVersion, announcement, demoPayments,
-                       products, trustedProxy});
+                       products, logCodes, trustedProxy});
     parser.process(app); // --help and unknown options end the process here
 
     BackendOptions o;
@@ -180,6 +184,7 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
     o.announcement = parser.value(announcement);
     o.demoPayments = parser.isSet(demoPayments);
     o.productsFile = parser.value(products);
+    o.logCodes = parser.isSet(logCodes);
     if (parser.isSet(trustedProxy) && !o.trustedProxy.setAddress(parser.value(trustedProxy))) {
         *error =
             QStringLiteral("--trusted-proxy: \"%1\" is not an IP address").arg(parser.value(trustedProxy));

@@ -380,7 +380,10 @@ QString BackendTest::mailedCode(const QString& address) {
     const QStringList lines = QString::fromUtf8(outbox.readAll()).split(u'\n', Qt::SkipEmptyParts);
     static const QRegularExpression code(QStringLiteral("\\b(\\d{6})\\b"));
     const auto match = lines.isEmpty() ? QRegularExpressionMatch() : code.match(lines.last());
-    return match.hasMatch() ? match.captured(1) : QString();
+    if (!match.hasMatch())
+        return {};
+    m_secrets.insert(match.captured(1)); // the log shows codes only with --log-codes
+    return match.captured(1);
 }
 
 void BackendTest::registerEmail(const QString& address, const QString& password) {
@@ -933,13 +936,14 @@ void BackendTest::optionsShapeWhatIsServed() {
     const QByteArray key = "0123456789abcdef0123456789abcdef";
     QProcessEnvironment env = cleanEnvironment();
     env.insert("ORVANE_CONFIG_KEY", QString::fromLatin1(key));
-    const QStringList options{"--fixed-code",     "135790",
-                              "--trial-minutes",  "60",
-                              "--trace-loc",      "jp",
-                              "--min-version",    "2.1.0",
-                              "--upstreams",      upstreams.fileName(),
-                              "--host-file-base", "https://api.example.net/api",
-                              "--device-limit",   "3"};
+    const QStringList options =
+        QStringList{"--log-codes"} + QStringList{"--fixed-code",     "135790",
+                                                 "--trial-minutes",  "60",
+                                                 "--trace-loc",      "jp",
+                                                 "--min-version",    "2.1.0",
+                                                 "--upstreams",      upstreams.fileName(),
+                                                 "--host-file-base", "https://api.example.net/api",
+                                                 "--device-limit",   "3"};
     const QString data = m_dir.filePath("configured");
     Backend backend;
     QVERIFY2(backend.start(data, options, env), backend.log().constData());
@@ -977,8 +981,9 @@ void BackendTest::optionsShapeWhatIsServed() {
     QCOMPARE(backend.call("GET", "/host_bl.txt").body.trimmed(), QByteArray("https://api.example.net/api"));
     QCOMPARE(backend.call("GET", "/api/v2/config").data()[0]["val"], Json("2.1.0"));
 
-    // The fixed code works without anyone reading the mail.
+    // The fixed code works without anyone reading the mail; the developer's flag logs it.
     QCOMPARE(backend.post("/api/v1/device_code", {{"email", "fixed@example.org"}}).code(), 0);
+    QVERIFY(backend.log().contains("verification code 135790"));
     QCOMPARE(backend
                  .post("/api/v1/register", {{"account", "fixed@example.org"},
                                             {"account_key", md5("pw").toStdString()},
@@ -1265,6 +1270,7 @@ void BackendTest::logKeepsSecretsOut() {
     }
     QVERIFY(!log.contains("account_key"));
     QVERIFY(!log.contains("Authorization"));
+    QVERIFY(!log.contains("verification code"));
 }
 
 QTEST_GUILESS_MAIN(BackendTest)
