@@ -1,16 +1,28 @@
-// The backend's request handling in-process: the connection guard over byte streams and the rate
-// limits' memory.
+// The backend's request handling in-process: the connection guard over byte streams, the rate
+// limits' memory, and the fuzz target's inputs replayed.
 
+#include "BackendRequestHarness.h"
 #include "Limits.h"
 #include "RateLimit.h"
 #include "RequestGuard.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 using Verdict = RequestGuard::Verdict;
 Q_DECLARE_METATYPE(Verdict)
 
 namespace {
+
+// The build writes the source folder beside the tests.
+QString sourcePath(const QString& relative) {
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/test-source-dir"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no %s: the build writes it beside the tests", qPrintable(file.fileName()));
+    return QString::fromUtf8(file.readAll()).trimmed() + u'/' + relative;
+}
 
 QByteArray headOfSize(qsizetype size) {
     const QByteArray start = "GET / HTTP/1.1\r\nX-Padding: ";
@@ -117,6 +129,28 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             limit.record("later", 200 + 3600 + i);
         QCOMPARE(limit.trackedKeys(), 1);
+    }
+
+    // The fuzz target's seeds and every input it once failed on keep the rules of an answer.
+    void fuzzInputsKeepTheRules_data() {
+        QTest::addColumn<QString>("file");
+        for (const QString& folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
+            const QDir dir(sourcePath("tests/fuzz/" + folder + "/backend_request"));
+            for (const QString& name : dir.entryList(QDir::Files)) {
+                if (!name.startsWith(u'.'))
+                    QTest::addRow("%s/%s", qPrintable(folder), qPrintable(name)) << dir.filePath(name);
+            }
+        }
+    }
+
+    void fuzzInputsKeepTheRules() {
+        QFETCH(QString, file);
+        QFile input(file);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const QByteArray bytes = input.readAll();
+        backendfuzz::Harness harness;
+        const QString broken = harness.run(bytes);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
     }
 };
 
