@@ -1,47 +1,35 @@
 #include "Api.h"
 
 #include "Crypto.h"
+#include "Limits.h"
 #include "Pages.h"
+#include "SecretHasher.h"
 #include "Store.h"
+#include "Wire.h"
+#include "utils/ConfigText.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QtDebug>
 #include <utility>
 
 using Json = nlohmann::ordered_json;
 using StatusCode = QHttpServerResponse::StatusCode;
+using wire::kAccountGone, wire::kBadCode, wire::kBadRequest, wire::kConflict, wire::kDeviceLimit,
+    wire::kInternal, wire::kNotFound, wire::kOk, wire::kTooMany, wire::kUnauthorized, wire::kUnavailable,
+    wire::kWrongPassword;
 
 namespace {
-
-// Result codes of the envelope. 1400 with "no rows" and 1507 have a fixed meaning for clients.
-enum ResultCode {
-    kOk = 0,
-    kBadRequest = 1000,
-    kAccountGone = 1400,
-    kUnauthorized = 1401,
-    kWrongPassword = 1403,
-    kNotFound = 1404,
-    kConflict = 1409,
-    kBadCode = 1410,
-    kInternal = 1500,
-    kDeviceLimit = 1507,
-    kTooMany = 1429,
-    kUnavailable = 1503,
-};
 
 // A payment page is reached only by its order's secret: 128 random bits, as hex.
 constexpr int kPayTokenBytes = 16;
 
 constexpr qint64 kCodeLifetimeSeconds = 10 * 60;
-// Verification codes per address and hour (besides the gap between two, an option).
-constexpr int kCodesPerHour = 10;
-// Wrong passwords per account before sign-in pauses, and over what time.
-constexpr int kSignInFailures = 10;
-constexpr qint64 kSignInWindowSeconds = 15 * 60;
 constexpr int kCodeDigits = 6;
 constexpr int kMaxAccountLength = 128;
 
@@ -67,17 +55,14 @@ std::string s(const QString& text) {
     return text.toStdString();
 }
 
-Api::Reply envelope(int code, const QString& message, Json data = nullptr,
+Api::Reply apiReply(int code, const QString& message, Json data = nullptr,
                     StatusCode status = StatusCode::Ok) {
-    Json out;
-    out["code"] = code;
-    out["message"] = s(message);
-    out["data"] = std::move(data);
-    return {status, QByteArrayLiteral("application/json"), QByteArray::fromStdString(out.dump()), code};
+    return {status, QByteArrayLiteral("application/json"), wire::envelope(code, message, std::move(data)),
+            code};
 }
 
 Api::Reply ok(Json data = nullptr) {
-    return envelope(kOk, QStringLiteral("success"), std::move(data));
+    return apiReply(kOk, QStringLiteral("success"), std::move(data));
 }
 
 Api::Reply html(QByteArray body, StatusCode status = StatusCode::Ok) {
@@ -92,18 +77,48 @@ ApiError bad(const QString& message) {
     return {kBadRequest, message};
 }
 
-QString header(const QHttpServerRequest& request, const QByteArray& name) {
-    for (const auto& [key, value] : request.headers()) {
+// How long until a limit lets the next attempt through, in words.
+QString within(qint64 seconds) {
+    if (seconds < 120)
+        return QStringLiteral("%1 seconds").arg(std::max<qint64>(seconds, 1));
+    if (seconds < 2 * limits::kHour)
+        return QStringLiteral("%1 minutes").arg((seconds + 59) / 60);
+    return QStringLiteral("%1 hours").arg((seconds + limits::kHour - 1) / limits::kHour);
+}
+
+// Refuses with 1429 while `limit` holds `key` back; `message` takes the time left as %1.
+void holdBack(const RateLimit& limit, const QString& key, qint64 now, const QString& message) {
+    if (const qint64 wait = limit.wait(key, now); wait > 0)
+        throw ApiError{kTooMany, message.arg(within(wait))};
+}
+
+QString header(const Request& request, const QByteArray& name) {
+    for (const auto& [key, value] : request.headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(value).trimmed();
     }
     return {};
 }
 
-Json parseBody(const QHttpServerRequest& request) {
-    const QByteArray raw = request.body();
+// The body as a JSON object. Its text is walked first, without building anything, so that the
+// parser (which files each member by comparing it with those before it) and everything after it
+// (copies and dumps recurse) only ever see a small, shallow document.
+Json parseBody(const Request& request) {
+    const QByteArray& raw = request.body;
     if (raw.trimmed().isEmpty())
         throw bad(QStringLiteral("the request needs a JSON object body"));
+    const configtext::Bounds bounds{limits::kMaxJsonDepth, limits::kMaxJsonMembers};
+    switch (configtext::check(QString::fromUtf8(raw), bounds)) {
+    case configtext::Fault::None:
+        break;
+    case configtext::Fault::TooDeep:
+        throw bad(QStringLiteral("the request body nests deeper than %1 levels").arg(limits::kMaxJsonDepth));
+    case configtext::Fault::TooWide:
+        throw bad(QStringLiteral("the request body has an object of more than %1 members")
+                      .arg(limits::kMaxJsonMembers));
+    case configtext::Fault::NotJson:
+        throw bad(QStringLiteral("the request body is not valid JSON"));
+    }
     Json body = Json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
     if (body.is_discarded())
         throw bad(QStringLiteral("the request body is not valid JSON"));
@@ -183,48 +198,61 @@ std::optional<qint64> parseId(const QString& text) {
 
 } // namespace
 
-Api::Api(Store& store, BackendOptions options, UpstreamMap upstreams, std::vector<PayMethod> payMethods)
-    : m_store(store), m_options(std::move(options)), m_upstreams(std::move(upstreams)),
-      m_payMethods(std::move(payMethods)) {}
+Request Request::from(const QHttpServerRequest& request) {
+    Request r;
+    r.method = request.method();
+    r.path = request.url().path();
+    r.headers = request.headers();
+    r.body = request.body();
+    r.peer = request.remoteAddress();
+    return r;
+}
 
-void Api::install(QHttpServer& server) {
-    api(server, "/api/v1/login", Method::Post, [this](const auto& r, const auto&) { return login(r); });
-    api(server, "/api/v1/auth/user", Method::Get, [this](const auto& r, const auto&) { return profile(r); });
-    api(server, "/api/v1/auth/user", Method::Delete,
-        [this](const auto& r, const auto&) { return deleteAccount(r); });
-    api(server, "/api/v1/device_code", Method::Post,
-        [this](const auto& r, const auto&) { return sendCode(r); });
-    api(server, "/api/v1/register", Method::Post,
-        [this](const auto& r, const auto&) { return registerAccount(r); });
-    api(server, "/api/v1/forget", Method::Post,
-        [this](const auto& r, const auto&) { return resetPassword(r); });
-    api(server, "/api/v1/auth/user/bind", Method::Post,
-        [this](const auto& r, const auto&) { return bind(r); });
+Api::Api(Store& store, SecretHasher& hasher, BackendOptions options, UpstreamMap upstreams,
+         std::vector<PayMethod> payMethods)
+    : m_store(store), m_hasher(hasher), m_options(std::move(options)), m_upstreams(std::move(upstreams)),
+      m_payMethods(std::move(payMethods)),
+      m_newDevicesBySource({limits::kNewDevicesPerSourceHourly, limits::kNewDevicesPerSourceDaily}),
+      m_codeGapByAddress({{1, m_options.codeIntervalSeconds}}),
+      m_codesByAddress({limits::kCodesPerAddressHourly, limits::kCodesPerAddressDaily}),
+      m_codesBySource({limits::kCodesPerSourceHourly, limits::kCodesPerSourceDaily}),
+      m_wrongCodesByAddress({limits::kWrongCodesPerAddress}),
+      m_wrongCodesBySource({limits::kWrongCodesPerSource}),
+      m_wrongPasswordsByAddressAndSource({limits::kWrongPasswordsPerAddressAndSource}),
+      m_wrongPasswordsBySource({limits::kWrongPasswordsPerSource}) {
+    addRoutes();
+}
+
+void Api::addRoutes() {
+    slowApi("/api/v1/login", Method::Post, [this](const auto& r, const auto&) { return login(r); });
+    api("/api/v1/auth/user", Method::Get, [this](const auto& r, const auto&) { return profile(r); });
+    api("/api/v1/auth/user", Method::Delete, [this](const auto& r, const auto&) { return deleteAccount(r); });
+    api("/api/v1/device_code", Method::Post, [this](const auto& r, const auto&) { return sendCode(r); });
+    slowApi("/api/v1/register", Method::Post,
+            [this](const auto& r, const auto&) { return registerAccount(r); });
+    slowApi("/api/v1/forget", Method::Post, [this](const auto& r, const auto&) { return resetPassword(r); });
+    slowApi("/api/v1/auth/user/bind", Method::Post, [this](const auto& r, const auto&) { return bind(r); });
     // The client appends its device identifier; an empty one leaves a bare trailing slash.
-    api(server, "/api/v1/auth/logout/<arg>", Method::Post,
-        [this](const auto& r, const auto&) { return logout(r); });
-    api(server, "/api/v1/auth/logout/", Method::Post,
-        [this](const auto& r, const auto&) { return logout(r); });
-    api(server, "/api/v1/auth/get_configs", Method::Post,
-        [this](const auto& r, const auto&) { return configs(r); });
-    api(server, "/api/v2/config", Method::Get, [this](const auto&, const auto&) { return clientConfig(); });
+    api("/api/v1/auth/logout/<arg>", Method::Post, [this](const auto& r, const auto&) { return logout(r); });
+    api("/api/v1/auth/logout/", Method::Post, [this](const auto& r, const auto&) { return logout(r); });
+    api("/api/v1/auth/get_configs", Method::Post, [this](const auto& r, const auto&) { return configs(r); });
+    api("/api/v2/config", Method::Get, [this](const auto&, const auto&) { return clientConfig(); });
 
-    api(server, "/api/v2/products", Method::Get, [this](const auto&, const auto&) { return products(); });
-    api(server, "/api/v1/order/pay/methods/RU", Method::Post,
+    api("/api/v2/products", Method::Get, [this](const auto&, const auto&) { return products(); });
+    api("/api/v1/order/pay/methods/RU", Method::Post,
         [this](const auto&, const auto&) { return payMethods(); });
-    api(server, "/api/v1/auth/order/create", Method::Post,
+    api("/api/v1/auth/order/create", Method::Post,
         [this](const auto& r, const auto&) { return createOrder(r, QStringLiteral("standard")); });
-    api(server, "/api/v1/auth/order/passion/create", Method::Post,
+    api("/api/v1/auth/order/passion/create", Method::Post,
         [this](const auto& r, const auto&) { return createOrder(r, QStringLiteral("passion")); });
-    api(server, "/api/v1/auth/order/<arg>", Method::Get,
+    api("/api/v1/auth/order/<arg>", Method::Get,
         [this](const auto& r, const auto& id) { return orderById(r, id); });
 
-    page(server, "/pay/<arg>", Method::Get,
-         [this](const auto&, const auto& token) { return paymentPage(token); });
-    page(server, "/pay/<arg>", Method::Post, [this](const auto&, const auto& token) { return pay(token); });
-    page(server, "/host_bl.txt", Method::Get, [this](const auto&, const auto&) { return hostFile(); });
-    page(server, "/cdn-cgi/trace", Method::Get, [this](const auto& r, const auto&) { return trace(r); });
-    page(server, "/generate_204", Method::Get, [](const auto&, const auto&) {
+    page("/pay/<arg>", Method::Get, [this](const auto&, const auto& token) { return paymentPage(token); });
+    page("/pay/<arg>", Method::Post, [this](const auto&, const auto& token) { return pay(token); });
+    page("/host_bl.txt", Method::Get, [this](const auto&, const auto&) { return hostFile(); });
+    page("/cdn-cgi/trace", Method::Get, [this](const auto& r, const auto&) { return trace(r); });
+    page("/generate_204", Method::Get, [](const auto&, const auto&) {
         return Reply{StatusCode::NoContent, {}, {}, std::nullopt};
     });
 
@@ -250,88 +278,111 @@ void Api::install(QHttpServer& server) {
     };
     for (const Static& p : pages) {
         auto render = p.render;
-        page(server, p.path, Method::Get, [render](const auto&, const auto&) { return html(render()); });
+        page(p.path, Method::Get, [render](const auto&, const auto&) { return html(render()); });
     }
+}
 
+void Api::api(const char* path, Method method, Handler handler) {
+    QString pattern = QString::fromLatin1(path);
+    const bool withArg = pattern.endsWith(QLatin1String("<arg>"));
+    if (withArg)
+        pattern.chop(5);
+    m_routes.push_back({method, pattern, withArg, true, std::move(handler), {}});
+}
+
+void Api::slowApi(const char* path, Method method, SlowHandler handler) {
+    m_routes.push_back({method, QString::fromLatin1(path), false, true, {}, std::move(handler)});
+}
+
+void Api::page(const char* path, Method method, Handler handler) {
+    api(path, method, std::move(handler));
+    m_routes.back().isApi = false;
+}
+
+// As Qt's router matches: the method, then the path, an argument being one non-empty segment.
+const Api::Route* Api::route(const Request& request, QString* arg) const {
+    for (const Route& r : m_routes) {
+        if (r.method != request.method)
+            continue;
+        if (!r.withArg) {
+            if (request.path == r.path)
+                return &r;
+            continue;
+        }
+        if (!request.path.startsWith(r.path))
+            continue;
+        const QString rest = request.path.mid(r.path.size());
+        if (!rest.isEmpty() && !rest.contains(u'/')) {
+            *arg = rest;
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+void Api::install(QHttpServer& server) {
     server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        const QString path = request.url().path();
-        const bool isApi = path == QLatin1String("/api") || path.startsWith(QLatin1String("/api/"));
-        const Handler missing = [isApi, path](const QHttpServerRequest& r, const QString&) -> Reply {
-            if (isApi) {
-                return envelope(kNotFound,
-                                QStringLiteral("unknown endpoint: %1 %2").arg(methodName(r.method()), path),
-                                nullptr, StatusCode::NotFound);
-            }
-            return html(Pages::notFound(path), StatusCode::NotFound);
-        };
-        run(request, {}, missing, isApi).write(std::move(responder));
+        answer(Request::from(request), std::move(responder)); // runs on by itself while it waits
     });
 }
 
-void Api::add(QHttpServer& server, const char* path, Method method, bool isApi, Handler handler) {
-    const QString pattern = QString::fromLatin1(path);
-    if (pattern.contains(QLatin1String("<arg>"))) {
-        server.route(pattern, method,
-                     [this, handler, isApi](const QString& arg, const QHttpServerRequest& request) {
-                         return run(request, arg, handler, isApi);
-                     });
-    } else {
-        server.route(pattern, method, [this, handler, isApi](const QHttpServerRequest& request) {
-            return run(request, {}, handler, isApi);
-        });
+QCoro::Task<> Api::answer(Request request, QHttpServerResponder responder) {
+    const QPointer<QTcpSocket> socket = responder.socket();
+    const Reply reply = co_await handle(std::move(request));
+    // The client may have gone while its password was being hashed.
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        co_return;
+    if (reply.contentType.isEmpty() && reply.body.isEmpty()) {
+        QHttpServerResponse empty(reply.status);
+        empty.clearHeader("Content-Type"); // an empty answer has no type to declare
+        empty.write(std::move(responder));
+        co_return;
     }
+    QHttpServerResponse(reply.contentType, reply.body, reply.status).write(std::move(responder));
 }
 
-void Api::api(QHttpServer& server, const char* path, Method method, Handler handler) {
-    add(server, path, method, true, std::move(handler));
-}
-
-void Api::page(QHttpServer& server, const char* path, Method method, Handler handler) {
-    add(server, path, method, false, std::move(handler));
-}
-
-QHttpServerResponse Api::run(const QHttpServerRequest& request, const QString& arg, const Handler& handler,
-                             bool isApi) {
+QCoro::Task<Api::Reply> Api::handle(Request request) {
+    QString arg;
+    const Route* matched = route(request, &arg);
+    const bool isApi =
+        matched ? matched->isApi
+                : request.path == QLatin1String("/api") || request.path.startsWith(QLatin1String("/api/"));
     Reply reply;
     try {
-        reply = handler(request, arg);
+        // The connection guard stops longer bodies on the way in; this holds for any caller.
+        if (request.body.size() > limits::kMaxBodyBytes)
+            throw ApiError{
+                kBadRequest,
+                QStringLiteral("the request body is larger than %1 KiB").arg(limits::kMaxBodyBytes / 1024),
+                StatusCode::PayloadTooLarge};
+        if (!matched && isApi) {
+            reply = apiReply(
+                kNotFound,
+                QStringLiteral("unknown endpoint: %1 %2").arg(methodName(request.method), request.path),
+                nullptr, StatusCode::NotFound);
+        } else if (!matched) {
+            reply = html(Pages::notFound(request.path), StatusCode::NotFound);
+        } else if (matched->slowHandler) {
+            reply = co_await matched->slowHandler(request, arg);
+        } else {
+            reply = matched->handler(request, arg);
+        }
     } catch (const ApiError& e) {
-        reply = envelope(e.code, e.message, nullptr, e.status);
+        reply = apiReply(e.code, e.message, nullptr, e.status);
     } catch (const std::exception& e) {
         qWarning().noquote() << "internal error:" << e.what();
-        reply = isApi ? envelope(kInternal, QStringLiteral("internal server error"), nullptr,
+        reply = isApi ? apiReply(kInternal, QStringLiteral("internal server error"), nullptr,
                                  StatusCode::InternalServerError)
                       : Reply{StatusCode::InternalServerError, QByteArrayLiteral("text/plain; charset=utf-8"),
                               QByteArrayLiteral("internal server error\n"), std::nullopt};
     }
-
-    // One line per request. Only the method and path: bodies and headers carry secrets, and so
-    // do the logout path, whose device identifier is also a device account's key, and the
-    // payment page's, whose token is what paying needs.
-    QString path = request.url().path();
-    static const QString logoutPrefix = QStringLiteral("/api/v1/auth/logout/");
-    static const QString payPrefix = QStringLiteral("/pay/");
-    if (path.startsWith(logoutPrefix) && path.size() > logoutPrefix.size())
-        path = logoutPrefix + QStringLiteral("<device>");
-    if (path.startsWith(payPrefix) && path.size() > payPrefix.size())
-        path = payPrefix + QStringLiteral("<token>");
-    QString line =
-        methodName(request.method()) + u' ' + path + u' ' + QString::number(static_cast<int>(reply.status));
-    if (reply.code)
-        line += QStringLiteral(" code=%1").arg(*reply.code);
-    qInfo().noquote() << line;
-
-    if (reply.contentType.isEmpty() && reply.body.isEmpty()) {
-        QHttpServerResponse empty(reply.status);
-        empty.clearHeader("Content-Type"); // an empty answer has no type to declare
-        return empty;
-    }
-    return QHttpServerResponse(reply.contentType, reply.body, reply.status);
+    wire::logRequest(methodName(request.method), request.path, int(reply.status), reply.code);
+    co_return reply;
 }
 
 // ---- authentication ------------------------------------------------------------------
 
-Api::Caller Api::authenticate(const QHttpServerRequest& request) {
+Api::Caller Api::authenticate(const Request& request) {
     // The client sends the bare token, without a scheme word.
     const QString token = header(request, "Authorization");
     if (token.isEmpty())
@@ -364,17 +415,63 @@ Account Api::callerAccount(const Caller& caller) {
     return *account;
 }
 
-void Api::requireCode(const QString& address, const QString& code) {
-    switch (m_store.useCode(address, code, nowSecs())) {
+void Api::requireCode(const QString& address, const QString& code, const QString& source) {
+    const qint64 now = nowSecs();
+    // Guessing is capped per address across all its codes, so that asking for new codes does not
+    // buy new guesses; and per source across addresses.
+    holdBack(m_wrongCodesByAddress, address, now,
+             QStringLiteral("too many wrong codes for this address; try again in %1"));
+    holdBack(m_wrongCodesBySource, source, now,
+             QStringLiteral("too many wrong codes from your network; try again in %1"));
+    switch (m_store.useCode(address, code, now)) {
     case CodeCheck::Accepted:
         return;
     case CodeCheck::Wrong:
+        m_wrongCodesByAddress.record(address, now);
+        m_wrongCodesBySource.record(source, now);
         throw ApiError{kBadCode, QStringLiteral("the verification code is wrong")};
     case CodeCheck::Missing:
         throw ApiError{
             kBadCode,
             QStringLiteral("no valid verification code for this e-mail address; request a new one")};
     }
+}
+
+void Api::requireHasher() const {
+    if (m_hasher.busy())
+        throw ApiError{kTooMany, QStringLiteral("the server is busy; try again in a moment")};
+}
+
+QHostAddress Api::client(const Request& request) const {
+    const auto plain = [](QHostAddress address) {
+        bool mapped = false;
+        const quint32 v4 = address.toIPv4Address(&mapped);
+        return mapped ? QHostAddress(v4) : address;
+    };
+    const QHostAddress peer = plain(request.peer);
+    if (m_options.trustedProxy.isNull() ||
+        !peer.isEqual(m_options.trustedProxy, QHostAddress::TolerantConversion))
+        return peer;
+    // The proxy appends the address it was reached from; anything before it the client wrote.
+    QString forwarded;
+    for (const auto& [key, value] : request.headers) {
+        if (key.compare("X-Forwarded-For", Qt::CaseInsensitive) == 0)
+            forwarded = QString::fromLatin1(value);
+    }
+    QHostAddress address;
+    if (!address.setAddress(forwarded.section(u',', -1).trimmed()))
+        return peer;
+    return plain(address);
+}
+
+QString Api::source(const Request& request) const {
+    const QHostAddress address = client(request);
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return address.toString();
+    // One IPv6 subscriber has a whole /64 to pick addresses from.
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
 }
 
 // ---- records ------------------------------------------------------------------------
@@ -434,11 +531,10 @@ Json Api::orderRecord(const Order& o) const {
 
 // ---- account endpoints -----------------------------------------------------------------
 
-Api::Reply Api::login(const QHttpServerRequest& request) {
+QCoro::Task<Api::Reply> Api::login(const Request& request) {
     const Json body = parseBody(request);
     const QString type = text(body, "account_type");
     optionalText(body, "platform");
-    const qint64 now = nowSecs();
     QString deviceId = header(request, "X-Device-Id");
     bool isNew = false;
     std::optional<Account> account;
@@ -448,95 +544,129 @@ Api::Reply Api::login(const QHttpServerRequest& request) {
         if (device.size() > kMaxAccountLength)
             throw bad(
                 QStringLiteral("\"account\" is too long (at most %1 characters)").arg(kMaxAccountLength));
+        // The device identifier is the device account's key as well: the client sends nothing else.
         if (text(body, "account_key") != device)
             throw ApiError{kWrongPassword,
                            QStringLiteral("\"account_key\" must equal \"account\" for a device login")};
         account = m_store.accountByName(type, device);
         if (!account) {
-            std::optional<qint64> trial;
-            if (m_options.trialMinutes > 0)
-                trial = now + qint64(m_options.trialMinutes) * 60;
-            account = m_store.createAccount(type, device, Crypto::hashSecret(device), trial, now);
-            isNew = true;
+            // A new account (with the trial, if there is one): counted against its source before
+            // the slow hash, so that requests arriving meanwhile see the count.
+            requireHasher();
+            const QString from = source(request);
+            holdBack(m_newDevicesBySource, from, nowSecs(),
+                     QStringLiteral("too many new accounts from your network; try again in %1"));
+            m_newDevicesBySource.record(from, nowSecs());
+            const QString key = co_await m_hasher.hash(device);
+            // The same device may have signed in again while this one was hashing.
+            account = m_store.accountByName(type, device);
+            if (!account) {
+                const qint64 now = nowSecs();
+                std::optional<qint64> trial;
+                if (m_options.trialMinutes > 0)
+                    trial = now + qint64(m_options.trialMinutes) * 60;
+                account = m_store.createAccount(type, device, key, trial, now);
+                isNew = true;
+            }
         }
         if (deviceId.isEmpty())
             deviceId = device;
     } else if (type == QLatin1String("email")) {
         const QString address = email(body, "account");
         const QString digest = passwordDigest(body);
+        const QString from = source(request);
+        // Wrong passwords pause this address from this source only: the owner elsewhere gets in.
+        const QString addressFrom = address + u' ' + from;
+        holdBack(m_wrongPasswordsBySource, from, nowSecs(),
+                 QStringLiteral("too many wrong passwords from your network; try again in %1"));
+        holdBack(m_wrongPasswordsByAddressAndSource, addressFrom, nowSecs(),
+                 QStringLiteral("too many wrong passwords; try again in %1"));
         account = m_store.accountByName(type, address);
-        if (!account)
+        if (!account) {
+            m_wrongPasswordsBySource.record(from, nowSecs());
             throw ApiError{kNotFound, QStringLiteral("no account is registered with this e-mail address")};
-        QList<qint64>& failures = m_signInFailures[account->id];
-        failures.removeIf([now](qint64 at) { return at <= now - kSignInWindowSeconds; });
-        if (failures.size() >= kSignInFailures)
-            throw ApiError{kTooMany, QStringLiteral("too many wrong passwords; try again in %1 minutes")
-                                         .arg((failures.first() + kSignInWindowSeconds - now + 59) / 60)};
+        }
         const bool hashed = Crypto::isHashedSecret(account->keyDigest);
-        if (hashed ? !Crypto::verifySecret(account->keyDigest, digest) : account->keyDigest != digest) {
-            failures.append(now);
+        bool right = !hashed && account->keyDigest == digest;
+        if (hashed) {
+            requireHasher();
+            right = co_await m_hasher.verify(account->keyDigest, digest);
+        }
+        if (!right) {
+            m_wrongPasswordsBySource.record(from, nowSecs());
+            m_wrongPasswordsByAddressAndSource.record(addressFrom, nowSecs());
             throw ApiError{kWrongPassword, QStringLiteral("wrong password")};
         }
-        failures.clear();
+        m_wrongPasswordsByAddressAndSource.forget(addressFrom);
         // A key kept as it came (an older database) is hashed at its first good sign-in.
-        if (!hashed)
-            m_store.setKeyDigest(account->id, Crypto::hashSecret(digest), now);
+        if (!hashed) {
+            const QString key = co_await m_hasher.hash(digest);
+            m_store.setKeyDigest(account->id, key, nowSecs());
+        }
     } else {
         throw bad(QStringLiteral("\"account_type\" must be \"APPLE_UID\" or \"email\""));
     }
 
+    const qint64 now = nowSecs();
     const QString token = Crypto::randomToken();
     m_store.startSession(account->id, deviceId, Crypto::sha256Hex(token.toUtf8()), m_options.deviceLimit,
                          now);
     m_store.setLoginTime(account->id, now);
     account->loginAt = now;
-    return ok(loginRecord(*account, token, isNew));
+    co_return ok(loginRecord(*account, token, isNew));
 }
 
-Api::Reply Api::profile(const QHttpServerRequest& request) {
+Api::Reply Api::profile(const Request& request) {
     return ok(profileRecord(callerAccount(authenticate(request))));
 }
 
-Api::Reply Api::deleteAccount(const QHttpServerRequest& request) {
+Api::Reply Api::deleteAccount(const Request& request) {
     const Account account = callerAccount(authenticate(request));
     m_store.deleteAccount(account.id);
     qInfo().noquote() << "account" << account.id << "deleted";
     return ok();
 }
 
-Api::Reply Api::sendCode(const QHttpServerRequest& request) {
+Api::Reply Api::sendCode(const Request& request) {
     const QString address = email(parseBody(request), "email");
+    const QString from = source(request);
+    const qint64 now = nowSecs();
+    holdBack(m_codeGapByAddress, address, now,
+             QStringLiteral("a code was sent to this address moments ago; wait %1"));
+    holdBack(m_codesByAddress, address, now,
+             QStringLiteral("too many codes for this address; try again in %1"));
+    holdBack(m_codesBySource, from, now,
+             QStringLiteral("too many codes asked for from your network; try again in %1"));
+    m_codeGapByAddress.record(address, now);
+    m_codesByAddress.record(address, now);
+    m_codesBySource.record(from, now);
     const QString code =
         m_options.fixedCode.isEmpty() ? Crypto::randomDigits(kCodeDigits) : m_options.fixedCode;
-    const qint64 now = nowSecs();
-    QList<qint64>& sent = m_codesSent[address];
-    sent.removeIf([now](qint64 at) { return at <= now - 3600; });
-    const qint64 gap = m_options.codeIntervalSeconds;
-    if (!sent.isEmpty() && sent.last() > now - gap)
-        throw ApiError{kTooMany,
-                       QStringLiteral("a code was sent to this address moments ago; wait %1 seconds")
-                           .arg(sent.last() + gap - now)};
-    if (sent.size() >= kCodesPerHour)
-        throw ApiError{kTooMany,
-                       QStringLiteral("too many codes for this address; try again within the hour")};
-    sent.append(now);
     m_store.putCode(address, code, now + kCodeLifetimeSeconds);
 
-    // No mail server here: the outbox file and the log stand in for the message.
+    // No mail server here: the outbox file stands in for the message.
     const QString outbox = QDir(m_options.dataDir).filePath(QStringLiteral("outbox"));
     QDir().mkpath(outbox);
-    QFile file(QDir(outbox).filePath(address + QStringLiteral(".txt")));
+    // Named after the address; one too long for a file name keeps its start and a digest of the rest.
+    QString name = address;
+    if (name.size() > 200)
+        name = name.left(160) + u'~' + Crypto::sha256Hex(address.toUtf8()).left(16);
+    QFile file(QDir(outbox).filePath(name + QStringLiteral(".txt")));
     if (!file.open(QIODevice::Append | QIODevice::Text))
         throw std::runtime_error("cannot write the outbox: " + file.errorString().toStdString());
     file.write(QStringLiteral("%1 Your Orvane verification code is %2. It is valid for %3 minutes.\n")
                    .arg(QString::fromStdString(iso(now)), code)
                    .arg(kCodeLifetimeSeconds / 60)
                    .toUtf8());
-    qInfo().noquote() << "mail to" << address << ": verification code" << code;
+    // A code in the log is as good as the mailbox to whoever reads the log: for development only.
+    if (m_options.logCodes)
+        qInfo().noquote() << "mail to" << address << ": verification code" << code;
+    else
+        qInfo().noquote() << "mail to" << address;
     return ok();
 }
 
-Api::Reply Api::registerAccount(const QHttpServerRequest& request) {
+QCoro::Task<Api::Reply> Api::registerAccount(const Request& request) {
     const Json body = parseBody(request);
     requireEmailType(body);
     const QString address = email(body, "account");
@@ -545,37 +675,47 @@ Api::Reply Api::registerAccount(const QHttpServerRequest& request) {
     if (m_store.accountByName(QStringLiteral("email"), address))
         throw ApiError{kConflict,
                        QStringLiteral("this e-mail address is already registered; sign in instead")};
-    requireCode(address, code);
+    requireHasher();
+    requireCode(address, code, source(request));
 
+    const QString key = co_await m_hasher.hash(digest);
+    // Bound to a device account while this one was hashing?
+    if (m_store.accountByName(QStringLiteral("email"), address))
+        throw ApiError{kConflict,
+                       QStringLiteral("this e-mail address is already registered; sign in instead")};
     const qint64 now = nowSecs();
     std::optional<qint64> trial;
     if (m_options.trialMinutes > 0)
         trial = now + qint64(m_options.trialMinutes) * 60;
-    const Account account =
-        m_store.createAccount(QStringLiteral("email"), address, Crypto::hashSecret(digest), trial, now);
-    return ok(Json{{"id", s(QString::number(account.id))}, {"account", s(account.account)}});
+    const Account account = m_store.createAccount(QStringLiteral("email"), address, key, trial, now);
+    co_return ok(Json{{"id", s(QString::number(account.id))}, {"account", s(account.account)}});
 }
 
-Api::Reply Api::resetPassword(const QHttpServerRequest& request) {
+QCoro::Task<Api::Reply> Api::resetPassword(const Request& request) {
     const Json body = parseBody(request);
     requireEmailType(body);
     const QString address = email(body, "account");
     const QString digest = passwordDigest(body);
     const QString code = text(body, "code");
+    if (!m_store.accountByName(QStringLiteral("email"), address))
+        throw ApiError{kNotFound, QStringLiteral("no account is registered with this e-mail address")};
+    requireHasher();
+    const QString from = source(request);
+    requireCode(address, code, from);
+
+    const QString key = co_await m_hasher.hash(digest);
     const auto account = m_store.accountByName(QStringLiteral("email"), address);
     if (!account)
         throw ApiError{kNotFound, QStringLiteral("no account is registered with this e-mail address")};
-    requireCode(address, code);
-
     const qint64 now = nowSecs();
-    m_store.setKeyDigest(account->id, Crypto::hashSecret(digest), now);
-    m_signInFailures.remove(account->id);
+    m_store.setKeyDigest(account->id, key, now);
+    m_wrongPasswordsByAddressAndSource.forget(address + u' ' + from);
     // Whoever knew the old password must sign in again.
     m_store.endAllSessions(account->id, now);
-    return ok();
+    co_return ok();
 }
 
-Api::Reply Api::bind(const QHttpServerRequest& request) {
+QCoro::Task<Api::Reply> Api::bind(const Request& request) {
     const Caller caller = authenticate(request);
     const Account account = callerAccount(caller);
     const Json body = parseBody(request);
@@ -588,16 +728,26 @@ Api::Reply Api::bind(const QHttpServerRequest& request) {
         throw ApiError{kConflict, QStringLiteral("this account is already bound to an e-mail address")};
     if (m_store.accountByName(QStringLiteral("email"), address))
         throw ApiError{kConflict, QStringLiteral("this e-mail address is already registered")};
-    requireCode(address, code);
+    requireHasher();
+    requireCode(address, code, source(request));
 
-    m_store.bindEmail(account.id, address, Crypto::hashSecret(digest), nowSecs());
+    const QString key = co_await m_hasher.hash(digest);
+    // The address may have been registered, or this account bound, while this one was hashing.
+    const auto current = m_store.accountById(account.id);
+    if (!current)
+        throw ApiError{kAccountGone, QStringLiteral("no rows in result set: this account no longer exists")};
+    if (current->accountType == QLatin1String("email"))
+        throw ApiError{kConflict, QStringLiteral("this account is already bound to an e-mail address")};
+    if (m_store.accountByName(QStringLiteral("email"), address))
+        throw ApiError{kConflict, QStringLiteral("this e-mail address is already registered")};
+    m_store.bindEmail(account.id, address, key, nowSecs());
     auto bound = m_store.accountById(account.id);
     if (!bound)
         throw ApiError{kAccountGone, QStringLiteral("no rows in result set: this account no longer exists")};
-    return ok(loginRecord(*bound, caller.token, false));
+    co_return ok(loginRecord(*bound, caller.token, false));
 }
 
-Api::Reply Api::logout(const QHttpServerRequest& request) {
+Api::Reply Api::logout(const Request& request) {
     const QString token = header(request, "Authorization");
     if (token.isEmpty())
         throw ApiError{kUnauthorized, QStringLiteral("unauthorized: sign in first")};
@@ -610,7 +760,7 @@ Api::Reply Api::logout(const QHttpServerRequest& request) {
     return ok();
 }
 
-Api::Reply Api::configs(const QHttpServerRequest& request) {
+Api::Reply Api::configs(const Request& request) {
     const Account account = callerAccount(authenticate(request));
     const Json body = parseBody(request);
     const bool fromCn = flag(body, "is_from_cn");
@@ -679,7 +829,7 @@ Api::Reply Api::payMethods() {
     return ok(std::move(list));
 }
 
-Api::Reply Api::createOrder(const QHttpServerRequest& request, const QString& channel) {
+Api::Reply Api::createOrder(const Request& request, const QString& channel) {
     static const QRegularExpression payTypePattern(QStringLiteral("^[A-Za-z0-9_]{1,32}$"));
     const Account account = callerAccount(authenticate(request));
     const Json body = parseBody(request);
@@ -700,7 +850,7 @@ Api::Reply Api::createOrder(const QHttpServerRequest& request, const QString& ch
     return ok(Json{{"order_str", s(m_publicBase + QStringLiteral("/pay/") + token)}, {"order_id", id}});
 }
 
-Api::Reply Api::orderById(const QHttpServerRequest& request, const QString& id) {
+Api::Reply Api::orderById(const Request& request, const QString& id) {
     const Account account = callerAccount(authenticate(request));
     const auto orderId = parseId(id);
     const auto order = orderId ? m_store.order(*orderId) : std::nullopt;
@@ -745,12 +895,8 @@ Api::Reply Api::hostFile() {
     return plain(base + u'\n');
 }
 
-Api::Reply Api::trace(const QHttpServerRequest& request) {
-    QHostAddress remote = request.remoteAddress();
-    bool mapped = false;
-    const quint32 v4 = remote.toIPv4Address(&mapped);
-    if (mapped)
-        remote = QHostAddress(v4);
+Api::Reply Api::trace(const Request& request) {
+    const QHostAddress remote = client(request);
     const QString host = header(request, "Host");
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     QString body;

@@ -67,7 +67,6 @@ std::optional<QByteArray> aes256CbcEncrypt(const QByteArray& plain, const QByteA
 
 namespace {
 
-constexpr int kHashIterations = 120000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 const QLatin1String kHashScheme("pbkdf2-sha256");
@@ -84,12 +83,12 @@ QByteArray pbkdf2(const QByteArray& secret, const QByteArray& salt, int iteratio
 
 } // namespace
 
-QString Crypto::hashSecret(const QString& secret) {
+QString Crypto::hashSecret(const QString& secret, int iterations) {
     const QByteArray salt = randomBytes(kSaltBytes);
-    const QByteArray hash = pbkdf2(secret.toUtf8(), salt, kHashIterations);
+    const QByteArray hash = pbkdf2(secret.toUtf8(), salt, iterations);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kHashScheme)
-        .arg(kHashIterations)
+        .arg(iterations)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
 }
 

@@ -20,8 +20,10 @@ QString sha256Hex(const QByteArray& data);
 
 // A password digest (or a device key) as it is kept: PBKDF2-HMAC-SHA256 with a salt of its own,
 // written "pbkdf2-sha256$ITERATIONS$SALT$HASH" (hex). Slow on purpose (tens of milliseconds), so
-// that a stolen database does not give the client-side digests away cheaply.
-QString hashSecret(const QString& secret);
+// that a stolen database does not give the client-side digests away cheaply; fewer iterations
+// only where nothing is kept (the fuzz target).
+inline constexpr int kHashIterations = 120000;
+QString hashSecret(const QString& secret, int iterations = kHashIterations);
 // True when `secret` is what `stored` was made from.
 bool verifySecret(const QString& stored, const QString& secret);
 // False for a key kept as it came (databases from before hashing).

@@ -23,4 +23,9 @@ struct BackendOptions {
     // The built-in checkout that stands in for a payment provider; off, orders are refused.
     bool demoPayments = false;
     QString productsFile; // empty: the built-in catalogue
+    // Development only: verification codes go to the log as well as to the outbox.
+    bool logCodes = false;
+    // The reverse proxy in front, if any: its requests are counted against the address it
+    // forwards (the last in X-Forwarded-For), not against the proxy. Null: none is trusted.
+    QHostAddress trustedProxy;
 };

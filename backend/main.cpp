@@ -3,7 +3,9 @@
 #include "Api.h"
 #include "Catalog.h"
 #include "ConfigTemplate.h"
+#include "GuardedServer.h"
 #include "Options.h"
+#include "SecretHasher.h"
 #include "SettingsDefaults.h"
 #include "Store.h"
 
@@ -96,9 +98,18 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
         QStringLiteral("products"),
         QStringLiteral("JSON file of the products and payment methods on offer (see README)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption logCodes(
+        QStringLiteral("log-codes"),
+        QStringLiteral("Also write every verification code to the log (development only: whoever "
+                       "reads the log can then take over accounts)."));
+    const QCommandLineOption trustedProxy(
+        QStringLiteral("trusted-proxy"),
+        QStringLiteral("Address of the reverse proxy in front: its requests are limited by the "
+                       "client address it appends to X-Forwarded-For (default: none)."),
+        QStringLiteral("ADDR"));
     parser.addOptions({listen, port, data, deviceLimit, trial, fixedCode, codeInterval, traceLoc, configKey,
                        upstreams, configFile, hostFileBase, publicUrl, minVersion, announcement, demoPayments,
-                       products});
+                       products, logCodes, trustedProxy});
     parser.process(app); // --help and unknown options end the process here
 
     BackendOptions o;
@@ -173,6 +184,12 @@ std::optional<BackendOptions> parseOptions(const QCoreApplication& app, QString*
     o.announcement = parser.value(announcement);
     o.demoPayments = parser.isSet(demoPayments);
     o.productsFile = parser.value(products);
+    o.logCodes = parser.isSet(logCodes);
+    if (parser.isSet(trustedProxy) && !o.trustedProxy.setAddress(parser.value(trustedProxy))) {
+        *error =
+            QStringLiteral("--trusted-proxy: \"%1\" is not an IP address").arg(parser.value(trustedProxy));
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -260,16 +277,21 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    SecretHasher hasher;
     QHttpServer server;
-    Api api(store, options, std::move(upstreams), std::move(shop.methods));
+    Api api(store, hasher, options, std::move(upstreams), std::move(shop.methods));
     api.install(server);
 
-    const quint16 port = server.listen(options.listen, options.port);
-    if (port == 0) {
+    // Our own listening socket, so that every connection is watched before the server reads it.
+    auto* listener = new GuardedTcpServer(&server);
+    if (!listener->listen(options.listen, options.port)) {
         qCritical().noquote() << "cannot listen on"
-                              << urlHost(options.listen) + u':' + QString::number(options.port);
+                              << urlHost(options.listen) + u':' + QString::number(options.port) + u':'
+                              << listener->errorString();
         return 1;
     }
+    listener->serve(server);
+    const quint16 port = listener->serverPort();
     api.setPublicBase(options.publicUrl.isEmpty() ? reachableBase(options.listen, port) : options.publicUrl);
 
     // Scripts and tests read the port from this line, so it goes out alone and at once.

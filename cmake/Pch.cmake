@@ -14,7 +14,8 @@ set(ORVANE_PCH_CORE ${ORVANE_PCH_STD} ${ORVANE_PCH_QT_CORE} <QNetworkAccessManag
 set(ORVANE_PCH_UI ${ORVANE_PCH_CORE} <QtQml/qqmlprivate.h> <QtQml/qqmlengine.h> <QtQml/qqmlcomponent.h>
     <QtQml/qqmlcontext.h> <QtQml/qjsengine.h> <QtQml/qjsvalue.h> <QtQml/qjsprimitivevalue.h>
     <QtQml/qqmlregistration.h> <QQuickItem> <QQuickWindow> <QPainter>)
-set(ORVANE_PCH_BACKEND ${ORVANE_PCH_STD} ${ORVANE_PCH_QT_CORE} <QHttpServer> <QSqlDatabase> <QSqlQuery>)
+set(ORVANE_PCH_BACKEND ${ORVANE_PCH_STD} ${ORVANE_PCH_QT_CORE} <QHttpServer> <QSqlDatabase> <QSqlQuery>
+    <QCoro/QCoroTask>)
 
 # orvane_precompile(TARGET HEADERS...) or orvane_precompile(TARGET REUSE_FROM OTHER)
 function(orvane_precompile target)

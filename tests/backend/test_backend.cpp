@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -127,9 +129,12 @@ public:
         return m_log;
     }
 
-    Answer call(const QByteArray& method, const QString& path,
-                const std::optional<QByteArray>& body = std::nullopt, const QString& token = {},
-                const QString& deviceId = {}) {
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    // Starts a call without waiting for it; finish() waits and reads the answer.
+    QNetworkReply* send(const QByteArray& method, const QString& path,
+                        const std::optional<QByteArray>& body = std::nullopt, const QString& token = {},
+                        const QString& deviceId = {}, const Headers& headers = {}) {
         m_nam.setProxy(QNetworkProxy::NoProxy); // loopback only, whatever the machine's proxy settings
         QNetworkRequest request(QUrl(base + path));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -140,14 +145,19 @@ public:
         if (!deviceId.isEmpty())
             request.setRawHeader("X-Device-Id", deviceId.toUtf8());
         request.setRawHeader("X-CLIENT-PLATFORM", "MacOS");
+        for (const auto& [name, value] : headers)
+            request.setRawHeader(name, value);
+        return body ? m_nam.sendCustomRequest(request, method, *body)
+                    : m_nam.sendCustomRequest(request, method);
+    }
 
-        QNetworkReply* reply =
-            body ? m_nam.sendCustomRequest(request, method, *body) : m_nam.sendCustomRequest(request, method);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-        loop.exec();
-
+    static Answer finish(QNetworkReply* reply) {
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         Answer a;
         if (!reply->isFinished()) {
             reply->abort();
@@ -165,9 +175,15 @@ public:
         return a;
     }
 
+    Answer call(const QByteArray& method, const QString& path,
+                const std::optional<QByteArray>& body = std::nullopt, const QString& token = {},
+                const QString& deviceId = {}, const Headers& headers = {}) {
+        return finish(send(method, path, body, token, deviceId, headers));
+    }
+
     Answer post(const QString& path, const Json& body, const QString& token = {},
-                const QString& deviceId = {}) {
-        return call("POST", path, QByteArray::fromStdString(body.dump()), token, deviceId);
+                const QString& deviceId = {}, const Headers& headers = {}) {
+        return call("POST", path, QByteArray::fromStdString(body.dump()), token, deviceId, headers);
     }
 
     QString base;
@@ -182,6 +198,101 @@ QProcessEnvironment cleanEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("ORVANE_CONFIG_KEY"));
     return env;
+}
+
+// An answer read off a connection of the test's own.
+struct RawAnswer {
+    int status = 0;
+    QByteArray head;     // status line and headers
+    Json json;           // the body when it is JSON, else null
+    qint64 streamed = 0; // body bytes the test had sent on before the answer came
+    bool closed = false; // the server closed the connection
+
+    int code() const {
+        return json.is_object() && json.contains("code") && json["code"].is_number_integer()
+                   ? json["code"].get<int>()
+                   : -1;
+    }
+    QString message() const {
+        return json.is_object() && json.contains("message") ? str(json["message"]) : QString();
+    }
+};
+
+// Sends `request` over a connection of its own, from `source` (every 127.x.y.z address reaches a
+// server on 127.0.0.1), then offers up to `stream` more body bytes in pieces (chunk-framed when
+// `chunked`) for as long as no answer has come. Reads one answer and, when it says so, waits for
+// the server to close the connection.
+RawAnswer exchange(const QString& base, const QByteArray& request, qint64 stream = 0, bool chunked = false,
+                   const QString& source = {}) {
+    RawAnswer a;
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    if (!source.isEmpty() && !socket.bind(QHostAddress(source)))
+        return a;
+    const QUrl url(base);
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(kWaitMs))
+        return a;
+    socket.write(request);
+    socket.waitForBytesWritten(kWaitMs);
+    const QByteArray piece(8192, 'x');
+    const QByteArray framed = chunked ? "2000\r\n" + piece + "\r\n" : piece;
+    while (a.streamed < stream && socket.state() == QAbstractSocket::ConnectedState &&
+           socket.bytesAvailable() == 0) {
+        socket.write(framed);
+        if (!socket.waitForBytesWritten(kWaitMs))
+            break;
+        a.streamed += piece.size();
+        socket.waitForReadyRead(0);
+    }
+
+    QByteArray received;
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype bodyStart = -1;
+    qsizetype length = -1;
+    while (timer.elapsed() < kWaitMs) {
+        received += socket.readAll();
+        if (bodyStart < 0 && (bodyStart = received.indexOf("\r\n\r\n")) >= 0) {
+            bodyStart += 4;
+            a.head = received.left(bodyStart);
+            static const QRegularExpression contentLength("(?i)\r\ncontent-length: *(\\d+)");
+            const auto match = contentLength.match(QString::fromLatin1(a.head));
+            length = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        }
+        if (bodyStart >= 0 && received.size() >= bodyStart + length)
+            break;
+        if (socket.state() == QAbstractSocket::UnconnectedState && socket.bytesAvailable() == 0)
+            break;
+        socket.waitForReadyRead(50);
+    }
+    if (bodyStart < 0)
+        return a;
+    a.status = a.head.mid(9, 3).toInt();
+    const QByteArray body = received.mid(bodyStart, length);
+    a.json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (a.json.is_discarded())
+        a.json = nullptr;
+    // An answer that says it closes the connection must do so; others may keep it for more.
+    if (a.head.toLower().contains("\r\nconnection: close")) {
+        while (socket.state() != QAbstractSocket::UnconnectedState && timer.elapsed() < kWaitMs)
+            socket.waitForReadyRead(50);
+    }
+    a.closed = socket.state() == QAbstractSocket::UnconnectedState;
+    return a;
+}
+
+QByteArray postRequest(const char* path, const Json& body, const QByteArray& moreHeaders = {}) {
+    const QByteArray text = QByteArray::fromStdString(body.dump());
+    return QByteArray("POST ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+           moreHeaders + "Content-Length: " + QByteArray::number(text.size()) + "\r\n\r\n" + text;
+}
+
+Json deviceLoginBody(const QString& device) {
+    return {{"account", device.toStdString()},
+            {"account_key", device.toStdString()},
+            {"account_type", "APPLE_UID"},
+            {"platform", "MacOS"}};
 }
 
 } // namespace
@@ -206,6 +317,11 @@ private slots:
     void badInputAnswersEnvelope();
     void deletedAccountAnswersNoRows();
     void secretsHashedAndLimitsKept();
+    void oversizedRequestsStopAtTheDoor_data();
+    void oversizedRequestsStopAtTheDoor();
+    void newDevicesLimitedPerSource();
+    void wrongPasswordsPauseOnlyTheirSource();
+    void codeGuessesCappedPerAddress();
     void plainEndpoints();
     void optionsShapeWhatIsServed();
     void startupRejectsBadOptions_data();
@@ -264,7 +380,10 @@ QString BackendTest::mailedCode(const QString& address) {
     const QStringList lines = QString::fromUtf8(outbox.readAll()).split(u'\n', Qt::SkipEmptyParts);
     static const QRegularExpression code(QStringLiteral("\\b(\\d{6})\\b"));
     const auto match = lines.isEmpty() ? QRegularExpressionMatch() : code.match(lines.last());
-    return match.hasMatch() ? match.captured(1) : QString();
+    if (!match.hasMatch())
+        return {};
+    m_secrets.insert(match.captured(1)); // the log shows codes only with --log-codes
+    return match.captured(1);
 }
 
 void BackendTest::registerEmail(const QString& address, const QString& password) {
@@ -692,7 +811,7 @@ void BackendTest::badInputAnswersEnvelope_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("code");
 
-    const auto row = [](const char* name, const char* method, const char* path, const char* body,
+    const auto row = [](const char* name, const char* method, const char* path, const QByteArray& body,
                         bool signedIn, int status, int code) {
         QTest::newRow(name) << QByteArray(method) << QString(path) << QByteArray(body)
                             << QString(signedIn ? "device" : "none") << status << code;
@@ -700,6 +819,18 @@ void BackendTest::badInputAnswersEnvelope_data() {
     row("not JSON", "POST", "/api/v1/login", "account=a", false, 200, 1000);
     row("JSON array", "POST", "/api/v1/login", "[1,2]", false, 200, 1000);
     row("empty body", "POST", "/api/v1/login", "-", false, 200, 1000);
+    // Refused before a document is built: deeper than eight levels, wider than 64 members.
+    row("nested nine deep", "POST", "/api/v1/login", R"({"a":[[[[[[[[1]]]]]]]]})", false, 200, 1000);
+    row("nested ten thousand deep", "POST", "/api/v1/login",
+        "{\"a\":" + QByteArray(10000, '[') + QByteArray(10000, ']') + "}", false, 200, 1000);
+    const auto members = [](int count) {
+        QByteArray object = "{";
+        for (int i = 0; i < count; ++i)
+            object += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+        return object + "}";
+    };
+    row("65 members", "POST", "/api/v1/login", members(65), false, 200, 1000);
+    row("5000 members", "POST", "/api/v1/device_code", members(5000), false, 200, 1000);
     row("missing account_type", "POST", "/api/v1/login", R"({"account":"d","account_key":"d"})", false, 200,
         1000);
     row("account not a string", "POST", "/api/v1/login",
@@ -805,13 +936,14 @@ void BackendTest::optionsShapeWhatIsServed() {
     const QByteArray key = "0123456789abcdef0123456789abcdef";
     QProcessEnvironment env = cleanEnvironment();
     env.insert("ORVANE_CONFIG_KEY", QString::fromLatin1(key));
-    const QStringList options{"--fixed-code",     "135790",
-                              "--trial-minutes",  "60",
-                              "--trace-loc",      "jp",
-                              "--min-version",    "2.1.0",
-                              "--upstreams",      upstreams.fileName(),
-                              "--host-file-base", "https://api.example.net/api",
-                              "--device-limit",   "3"};
+    const QStringList options =
+        QStringList{"--log-codes"} + QStringList{"--fixed-code",     "135790",
+                                                 "--trial-minutes",  "60",
+                                                 "--trace-loc",      "jp",
+                                                 "--min-version",    "2.1.0",
+                                                 "--upstreams",      upstreams.fileName(),
+                                                 "--host-file-base", "https://api.example.net/api",
+                                                 "--device-limit",   "3"};
     const QString data = m_dir.filePath("configured");
     Backend backend;
     QVERIFY2(backend.start(data, options, env), backend.log().constData());
@@ -849,8 +981,9 @@ void BackendTest::optionsShapeWhatIsServed() {
     QCOMPARE(backend.call("GET", "/host_bl.txt").body.trimmed(), QByteArray("https://api.example.net/api"));
     QCOMPARE(backend.call("GET", "/api/v2/config").data()[0]["val"], Json("2.1.0"));
 
-    // The fixed code works without anyone reading the mail.
+    // The fixed code works without anyone reading the mail; the developer's flag logs it.
     QCOMPARE(backend.post("/api/v1/device_code", {{"email", "fixed@example.org"}}).code(), 0);
+    QVERIFY(backend.log().contains("verification code 135790"));
     QCOMPARE(backend
                  .post("/api/v1/register", {{"account", "fixed@example.org"},
                                             {"account_key", md5("pw").toStdString()},
@@ -873,7 +1006,8 @@ void BackendTest::optionsShapeWhatIsServed() {
 }
 
 // The database never holds a client's password digest as it came, and only its owner can read
-// it; codes to one address are spaced and capped, and wrong passwords pause an account's sign-in.
+// it; codes to one address are spaced and capped, and wrong passwords pause the address's sign-in
+// from where they came.
 void BackendTest::secretsHashedAndLimitsKept() {
     const QString data = m_dir.filePath("limits");
     Backend backend;
@@ -922,6 +1056,159 @@ void BackendTest::secretsHashedAndLimitsKept() {
              QFile::Permissions());
 }
 
+// A request larger than the server takes is answered 413 (431 for its headers) as soon as that
+// shows, from a declared length before any of the body or from the bytes as they come, and the
+// connection is closed: nothing like the whole body is ever taken in.
+void BackendTest::oversizedRequestsStopAtTheDoor_data() {
+    QTest::addColumn<QByteArray>("request"); // sent in full first
+    QTest::addColumn<qint64>("stream");      // body bytes offered after it while no answer has come
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<int>("status");
+
+    const QByteArray login =
+        "POST /api/v1/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    const qint64 hundredMb = 100 << 20;
+    QTest::newRow("declares 100 MB") << login + "Content-Length: 104857600\r\n\r\n"
+                                     << hundredMb << false << 413;
+    QTest::newRow("declares a byte over 64 KiB") << login + "Content-Length: 65537\r\n\r\n"
+                                                 << qint64(65537) << false << 413;
+    QTest::newRow("chunks without end") << login + "Transfer-Encoding: chunked\r\n\r\n"
+                                        << hundredMb << true << 413;
+    QTest::newRow("headers without end")
+        << "GET /api/v2/config HTTP/1.1\r\n" + QByteArray(2000, 'X') + ": y\r\n" + QByteArray(20000, 'z')
+        << qint64(0) << false << 431;
+    QTest::newRow("blank lines without end") << QByteArray(20000, '\n') << qint64(0) << false << 431;
+
+    // At the limits a request goes through to its handler, which refuses the over-long device.
+    const QByteArray prefix = R"({"account_type":"APPLE_UID","account_key":"x","account":")";
+    const QByteArray atLimit = prefix + QByteArray(65536 - prefix.size() - 2, 'a') + "\"}";
+    QTest::newRow("body of 64 KiB") << login + "Content-Length: 65536\r\n\r\n" + atLimit << qint64(0) << false
+                                    << 200;
+    QTest::newRow("small chunked body") << login + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n"
+                                        << qint64(0) << false << 200;
+}
+
+void BackendTest::oversizedRequestsStopAtTheDoor() {
+    QFETCH(QByteArray, request);
+    QFETCH(qint64, stream);
+    QFETCH(bool, chunked);
+    QFETCH(int, status);
+
+    const RawAnswer a = exchange(m_backend.base, request, stream, chunked);
+    QCOMPARE(a.status, status);
+    QCOMPARE(a.code(), 1000);
+    QVERIFY2(!a.message().isEmpty(), a.head.constData());
+    if (status != 200) {
+        QVERIFY2(a.head.contains("Connection: close"), a.head.constData());
+        QVERIFY(a.closed);
+        QVERIFY2(a.streamed < 16 << 20, qPrintable(QString::number(a.streamed)));
+    }
+    QVERIFY(m_backend.running());
+    QCOMPARE(m_backend.call("GET", "/generate_204").status, 204);
+}
+
+// New device accounts are limited per source: a flood of sign-ups from one address gets a few
+// accounts, while another address still signs up; the client cannot pick its source with a
+// header the server has not been told to trust.
+void BackendTest::newDevicesLimitedPerSource() {
+    Backend backend;
+    QVERIFY2(backend.start(m_dir.filePath("sources"), {"--trial-minutes", "60"}, cleanEnvironment()),
+             backend.log().constData());
+
+    QList<QNetworkReply*> flood;
+    for (int i = 0; i < 1000; ++i) {
+        const QString device = QStringLiteral("flood-%1").arg(i);
+        flood << backend.send("POST", "/api/v1/login",
+                              QByteArray::fromStdString(deviceLoginBody(device).dump()), {}, device);
+    }
+    // Once the flood is under way (its first answer is in), another source signs up.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return std::any_of(flood.begin(), flood.end(), [](auto* r) { return r->isFinished(); }); },
+        kWaitMs));
+    const RawAnswer other = exchange(backend.base, postRequest("/api/v1/login", deviceLoginBody("elsewhere")),
+                                     0, false, "127.0.0.2");
+    QCOMPARE(other.code(), 0);
+    QCOMPARE(other.json["data"]["is_new"], Json(true));
+
+    QStringList admitted;
+    for (int i = 0; i < flood.size(); ++i) {
+        const Answer a = Backend::finish(flood[i]);
+        if (a.code() == 0) {
+            admitted << QStringLiteral("flood-%1").arg(i);
+            continue;
+        }
+        QCOMPARE(a.code(), 1429);
+        QVERIFY2(a.message().contains("network"), qPrintable(a.message()));
+    }
+    QCOMPARE(admitted.size(), 30);
+
+    const Answer spoofed = backend.post("/api/v1/login", deviceLoginBody("spoofed"), {}, {},
+                                        {{"X-Forwarded-For", "203.0.113.9"}});
+    QCOMPARE(spoofed.code(), 1429);
+    // Devices that have their account sign in as before.
+    QCOMPARE(backend.post("/api/v1/login", deviceLoginBody(admitted.first())).code(), 0);
+}
+
+// Wrong passwords pause sign-in for that address from that source only. Behind a trusted proxy
+// the source is the address the proxy appends last, whatever the client put before it.
+void BackendTest::wrongPasswordsPauseOnlyTheirSource() {
+    Backend backend;
+    QVERIFY2(backend.start(m_dir.filePath("pause"),
+                           {"--fixed-code", "555555", "--trusted-proxy", "127.0.0.1"}, cleanEnvironment()),
+             backend.log().constData());
+    QCOMPARE(backend.post("/api/v1/device_code", {{"email", "owner@example.org"}}).code(), 0);
+    QCOMPARE(backend
+                 .post("/api/v1/register", {{"account", "owner@example.org"},
+                                            {"account_key", md5("pw").toStdString()},
+                                            {"account_type", "email"},
+                                            {"code", "555555"}})
+                 .code(),
+             0);
+    const auto signIn = [&](const QByteArray& forwardedFor, const QString& password) {
+        const Json body{{"account", "owner@example.org"},
+                        {"account_key", md5(password).toStdString()},
+                        {"account_type", "email"}};
+        Backend::Headers headers;
+        if (!forwardedFor.isEmpty())
+            headers.append({"X-Forwarded-For", forwardedFor});
+        return backend.post("/api/v1/login", body, {}, {}, headers).code();
+    };
+
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(signIn("198.51.100.66", "guess"), 1403);
+    QCOMPARE(signIn("198.51.100.66", "pw"), 1429);
+    QCOMPARE(signIn("198.51.100.7, 198.51.100.66", "pw"), 1429);
+    QCOMPARE(signIn("198.51.100.7", "pw"), 0); // the owner, from home
+    QCOMPARE(signIn("", "pw"), 0);             // and from the proxy's own address
+}
+
+// Wrong codes are capped per address for the day across all its codes: a fresh code buys no
+// fresh guesses, so guessing a code is hopeless. Other addresses are not affected.
+void BackendTest::codeGuessesCappedPerAddress() {
+    Backend backend;
+    QVERIFY2(backend.start(m_dir.filePath("guesses"), {"--fixed-code", "246810", "--code-interval", "0"},
+                           cleanEnvironment()),
+             backend.log().constData());
+    const auto registerWith = [&](const char* address, const char* code) {
+        return backend.post("/api/v1/register", {{"account", address},
+                                                 {"account_key", md5("pw").toStdString()},
+                                                 {"account_type", "email"},
+                                                 {"code", code}});
+    };
+    for (int round = 0; round < 4; ++round) {
+        QCOMPARE(backend.post("/api/v1/device_code", {{"email", "target@example.org"}}).code(), 0);
+        for (int guess = 0; guess < 5; ++guess)
+            QCOMPARE(registerWith("target@example.org", "000000").code(), 1410);
+    }
+    QCOMPARE(backend.post("/api/v1/device_code", {{"email", "target@example.org"}}).code(), 0);
+    const Answer capped = registerWith("target@example.org", "246810");
+    QCOMPARE(capped.code(), 1429);
+    QVERIFY2(capped.message().contains("hours"), qPrintable(capped.message()));
+
+    QCOMPARE(backend.post("/api/v1/device_code", {{"email", "other@example.org"}}).code(), 0);
+    QCOMPARE(registerWith("other@example.org", "246810").code(), 0);
+}
+
 void BackendTest::startupRejectsBadOptions_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("upstreams"); // written to a file passed with --upstreams when not empty
@@ -939,6 +1226,8 @@ void BackendTest::startupRejectsBadOptions_data() {
         << QStringList{}
         << QByteArray(R"({"hk":[{"server":"h","server_port":1,"method":"m","password":"p"}]})")
         << "two-letter";
+    QTest::newRow("trusted proxy") << QStringList{"--trusted-proxy", "proxy.example"} << QByteArray()
+                                   << "--trusted-proxy";
     QTest::newRow("products not a list")
         << QStringList{"--products", m_dir.filePath("products-bad.json")} << QByteArray() << "\"products\"";
 }
@@ -981,6 +1270,7 @@ void BackendTest::logKeepsSecretsOut() {
     }
     QVERIFY(!log.contains("account_key"));
     QVERIFY(!log.contains("Authorization"));
+    QVERIFY(!log.contains("verification code"));
 }
 
 QTEST_GUILESS_MAIN(BackendTest)

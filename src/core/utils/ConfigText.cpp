@@ -122,13 +122,11 @@ const char16_t* scanLiteral(const char16_t* p, const char16_t* end) {
     return nullptr;
 }
 
-enum class Flaw { Syntax, TooDeep, TooWide };
-
 // Validates `text`; with `out` it also writes the tokens without the white space between them.
 // On failure `failedAt` (if given) is the offset where the text stops being what we take, and
-// `flaw` what is wrong there.
-bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failedAt = nullptr,
-          Flaw* flaw = nullptr) {
+// `fault` (if given) says why.
+bool scan(QStringView text, char16_t* out, qsizetype* written, const Bounds& bounds = {},
+          qsizetype* failedAt = nullptr, Fault* fault = nullptr) {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     char16_t* o = out;
@@ -137,18 +135,19 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
 
     enum class Want { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose, Nothing };
     Want want = Want::Value;
-    QVarLengthArray<char16_t, 64> open; // '{' or '[' of every open container
-    QVarLengthArray<int, 64> keys;      // the members each open container has had so far
+    QVarLengthArray<char16_t, 64> open;     // '{' or '[' of every open container
+    QVarLengthArray<qsizetype, 64> members; // of every open container, counted for objects
+    const int maxDepth = std::clamp(bounds.depth, 0, kMaxDepth);
     auto put = [&](const char16_t* from, const char16_t* to) {
         if (out)
             o = std::copy(from, to, o);
     };
     auto afterValue = [&] { want = open.isEmpty() ? Want::Nothing : Want::CommaOrClose; };
-    auto fail = [&](Flaw what = Flaw::Syntax) {
+    auto fail = [&](Fault why = Fault::NotJson) {
         if (failedAt)
             *failedAt = p - text.utf16();
-        if (flaw)
-            *flaw = what;
+        if (fault)
+            *fault = why;
         return false;
     };
 
@@ -180,7 +179,7 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
             put(p, p + 1);
             ++p;
             open.removeLast();
-            keys.removeLast();
+            members.removeLast();
             afterValue();
             continue;
         case Want::KeyOrClose:
@@ -189,7 +188,7 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
                 put(p, p + 1);
                 ++p;
                 open.removeLast();
-                keys.removeLast();
+                members.removeLast();
                 afterValue();
                 continue;
             }
@@ -202,8 +201,8 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
             const char16_t* next = c == u'"' ? scanString(p, end) : nullptr;
             if (!next)
                 return fail();
-            if (++keys.last() > kMaxMembers)
-                return fail(Flaw::TooWide);
+            if (bounds.members >= 0 && ++members.last() > bounds.members)
+                return fail(Fault::TooWide);
             put(p, next);
             p = next;
             want = Want::Colon;
@@ -213,10 +212,10 @@ bool scan(QStringView text, char16_t* out, qsizetype* written, qsizetype* failed
         if (c == u'{' || c == u'[') {
             put(p, p + 1);
             ++p;
-            if (open.size() == kMaxDepth)
-                return fail(Flaw::TooDeep);
+            if (open.size() == maxDepth)
+                return fail(Fault::TooDeep);
             open.append(c);
-            keys.append(0);
+            members.append(0);
             want = c == u'{' ? Want::KeyOrClose : Want::ValueOrClose;
             continue;
         }
@@ -294,15 +293,16 @@ bool isJson(QStringView text) {
 
 QString fault(QStringView text) {
     qsizetype at = 0;
-    Flaw flaw = Flaw::Syntax;
-    if (scan(text, nullptr, nullptr, &at, &flaw))
+    Fault why = Fault::None;
+    if (scan(text, nullptr, nullptr, {}, &at, &why))
         return QString();
-    switch (flaw) {
-    case Flaw::TooDeep:
+    switch (why) {
+    case Fault::TooDeep:
         return QStringLiteral("nested deeper than %1 levels at offset %2").arg(kMaxDepth).arg(at);
-    case Flaw::TooWide:
+    case Fault::TooWide:
         return QStringLiteral("an object with more than %1 members at offset %2").arg(kMaxMembers).arg(at);
-    case Flaw::Syntax:
+    case Fault::None:
+    case Fault::NotJson:
         break;
     }
     return QStringLiteral("not JSON at offset %1 of %2").arg(at).arg(text.size());
@@ -313,6 +313,12 @@ Json parse(QByteArrayView utf8) {
     if (const QString why = fault(text); !why.isEmpty())
         throw std::invalid_argument(why.toStdString());
     return Json::parse(utf8.begin(), utf8.end());
+}
+
+Fault check(QStringView text, const Bounds& bounds) {
+    Fault why = Fault::None;
+    scan(text, nullptr, nullptr, bounds, nullptr, &why);
+    return why;
 }
 
 QList<Member> members(QStringView object) {

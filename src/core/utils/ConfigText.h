@@ -20,6 +20,17 @@ inline constexpr int kMaxDepth = 64;
 // Real configurations and answers have objects of a few dozen members.
 inline constexpr int kMaxMembers = 4096;
 
+// How far text may go before it is refused. A document parser files each member of an object
+// by comparing it with the members before it, so text from strangers is also held to a number
+// of members per object.
+struct Bounds {
+    int depth = kMaxDepth;           // containers inside one another; at most kMaxDepth
+    qsizetype members = kMaxMembers; // of any one object; negative: any number
+};
+enum class Fault { None, NotJson, TooDeep, TooWide };
+// Whether `text` is JSON within `bounds`, and if not, why.
+Fault check(QStringView text, const Bounds& bounds);
+
 // The text without insignificant white space, every token as written; none when it is not JSON
 // or goes past the limits above.
 std::optional<QString> compact(QStringView text);

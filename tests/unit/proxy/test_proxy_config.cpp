@@ -15,6 +15,8 @@
 using namespace testsupport;
 using namespace proxytest;
 
+Q_DECLARE_METATYPE(configtext::Fault)
+
 namespace {
 
 // Made once with `openssl enc -aes-256-cbc -K <hex of the default key> -iv 000102…0f -base64 -A`.
@@ -180,6 +182,28 @@ private slots:
         QCOMPARE(Json::parse(compact->toStdString()), Json::parse(text.toStdString()));
         QCOMPARE(configtext::compact(*compact), compact);
         QVERIFY(!compact->startsWith(QChar(0xFEFF)));
+    }
+
+    // Text from strangers is held to a depth and a number of members per object of the caller's
+    // choosing (here 2 and 3); arrays may be as long as they like.
+    void textWalkKeepsToBounds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<configtext::Fault>("fault");
+        QTest::newRow("within") << R"({"a":[1],"b":{"c":1,"d":2,"e":3},"f":7})" << configtext::Fault::None;
+        QTest::newRow("long array") << "[1,2,3,4,5,6,7,8,9]" << configtext::Fault::None;
+        QTest::newRow("too deep") << R"({"a":[[1]]})" << configtext::Fault::TooDeep;
+        QTest::newRow("too many members") << R"({"a":1,"b":2,"c":3,"d":4})" << configtext::Fault::TooWide;
+        QTest::newRow("too many inside") << R"([{"a":1,"b":2,"c":3,"d":4}])" << configtext::Fault::TooWide;
+        QTest::newRow("repeated names count") << R"({"a":1,"a":2,"a":3,"a":4})" << configtext::Fault::TooWide;
+        QTest::newRow("not JSON") << R"({"a":1)" << configtext::Fault::NotJson;
+    }
+
+    void textWalkKeepsToBounds() {
+        QFETCH(QString, text);
+        QFETCH(configtext::Fault, fault);
+        QCOMPARE(configtext::check(text, {2, 3}), fault);
+        // without bounds of its own, only the walk's depth holds
+        QCOMPARE(configtext::check(text, {}) == configtext::Fault::None, Json::accept(text.toStdString()));
     }
 
     void textWalkFindsMembersAndElements() {
