@@ -505,6 +505,14 @@ private slots:
             world.backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         QTemporaryDir emptyApp;
         SingBoxRunner::setApplicationDirForTests(emptyApp.path());
+        // a libcore in the current directory is no core of ours, and is not made executable
+        QTemporaryDir current;
+        const QString planted = current.filePath("libcore");
+        QVERIFY(QFile::copy(fixturesPath("fake-core/libcore"), planted));
+        QVERIFY(QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner));
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
+        const auto back = qScopeGuard([&previousDir] { QDir::setCurrent(previousDir); });
         auto runner = readyRunner();
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QCOMPARE(QCoro::waitFor(runner->start()), result);
@@ -513,6 +521,37 @@ private slots:
         QCOMPARE(QFile::exists(runner->workingDir + "/config.json"), withConfiguration);
         QCOMPARE(!StoredChoices::getCurrentConfig(false).isEmpty(), withConfiguration); // cached all the same
         QVERIFY(proxyChanges(world.dir()).isEmpty());
+        QVERIFY(!(QFile::permissions(planted) &
+                  (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)));
+        QVERIFY(world.coreRuns().isEmpty());
+    }
+
+    // The core is taken only from where the package puts it: beside the executable, or in the
+    // bundle's Resources. A libcore in the current directory is never it.
+    void coreOnlyFromWhereThePackagePutsIt_data() {
+        QTest::addColumn<QString>("placed"); // below a root whose bundle/Contents/MacOS is our folder
+        QTest::addColumn<bool>("found");
+        QTest::newRow("beside the executable") << "bundle/Contents/MacOS/libcore" << true;
+        QTest::newRow("in the bundle's Resources") << "bundle/Contents/Resources/libcore" << true;
+        QTest::newRow("in the current directory") << "current/libcore" << false;
+    }
+
+    void coreOnlyFromWhereThePackagePutsIt() {
+        QFETCH(QString, placed);
+        QFETCH(bool, found);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        for (const char* folder : {"bundle/Contents/MacOS", "bundle/Contents/Resources", "current"})
+            QVERIFY(dir.mkpath(folder));
+        QVERIFY(QFile::copy(fixturesPath("fake-core/libcore"), dir.filePath(placed)));
+        SingBoxRunner::setApplicationDirForTests(dir.filePath("bundle/Contents/MacOS"));
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.filePath("current")));
+        const auto back = qScopeGuard([&previousDir] {
+            QDir::setCurrent(previousDir);
+            SingBoxRunner::setApplicationDirForTests({});
+        });
+        QCOMPARE(SingBoxRunner::findExecutable(), found ? dir.filePath(placed) : QString());
     }
 
     // A core an earlier session left running is ended at start-up, but only when the record
