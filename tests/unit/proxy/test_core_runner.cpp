@@ -671,6 +671,18 @@ private slots:
         QVERIFY(!alive(pid)); // killed and reaped
     }
 
+    // An argument cut short at a NUL character would name something else (another network
+    // service): such a call is not made at all.
+    void argumentNoToolCanBeGivenIsRefused() {
+        QTemporaryDir dir;
+        const QString ran = dir.filePath("ran");
+        const QStringList arguments = {"-c", "touch \"$0\"", ran + QChar(u'\0') + "-and-more"};
+        const std::optional<QString> error = QCoro::waitFor(caught(tools::run("/bin/sh", arguments)));
+        QVERIFY(error);
+        QVERIFY2(error->contains("NUL"), qPrintable(*error));
+        QVERIFY(!QFile::exists(ran));
+    }
+
     // The administrator prompt waits for a person, who may take longer than any tool.
     void approvalPromptHasAPersonsTime() {
         World world;
