@@ -1,7 +1,10 @@
-// Terminal control: the same paths as the buttons, over a socket only this user can open.
+// Terminal control: the same paths as the buttons, over a socket only this user can open; nothing
+// the client holds reaches the programs it starts.
 #include "ControlServer.h"
+#include "QuitSignals.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
+#include "platform/ToolProcess.h"
 #include "service/NetworkWatcher.h"
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
@@ -9,10 +12,15 @@
 #include "utils/ServiceRegistry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -101,6 +109,18 @@ private:
     QByteArray m_answer;
 };
 
+// What a real client is started with: hidden, logging, and a backend address where nothing
+// listens (start-up does not need the backend).
+QProcessEnvironment clientEnvironment() {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANE_LOG", "debug");
+    env.insert("ORVANE_START_HIDDEN", "1");
+    env.insert("ORVANE_API_BASE", "http://127.0.0.1:9/api");
+    env.insert("ORVANE_HOST_FILE_URL", "http://127.0.0.1:9/host_bl.txt");
+    env.insert("ORVANE_TRACE_URL", "http://127.0.0.1:9/cdn-cgi/trace");
+    return env;
+}
+
 // A real client process, with its output collected as it comes.
 struct ClientProcess {
     QProcess process;
@@ -121,6 +141,44 @@ struct ClientProcess {
         return spinUntil([this] { return process.state() == QProcess::NotRunning; }, 60000);
     }
 };
+
+QString linkTarget(const QString& path) {
+    char target[512] = {};
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+    return QString::fromLocal8Bit(target, length > 0 ? length : 0);
+}
+
+// The descriptors of process `pid` that a program it starts would inherit: those without
+// close-on-exec, besides standard input, output and error; each as "N -> what it is".
+QStringList inheritableDescriptors(qint64 pid) {
+    QStringList found;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    static const QRegularExpression flagsLine(QStringLiteral("flags:\\s*([0-7]+)"));
+    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.toInt() <= 2)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(name));
+        if (!info.open(QIODevice::ReadOnly))
+            continue; // closed meanwhile
+        const QRegularExpressionMatch flags = flagsLine.match(QString::fromLatin1(info.readAll()));
+        if (!flags.hasMatch() || (flags.captured(1).toLongLong(nullptr, 8) & O_CLOEXEC))
+            continue;
+        found << name + " -> " + linkTarget(fds.filePath(name));
+    }
+    return found;
+}
+
+// The sockets this process holds, as /proc names them ("socket:[inode]").
+QSet<QString> socketsOfThisProcess() {
+    QSet<QString> sockets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = linkTarget(fds.filePath(name));
+        if (target.startsWith(u"socket:"))
+            sockets << target;
+    }
+    return sockets;
+}
 
 } // namespace
 
@@ -285,13 +343,7 @@ private slots:
         QFETCH(bool, whileStarting);
         CleanProfile profile;
         profile.useOwnRuntimeDir();
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVANE_LOG", "debug");
-        env.insert("ORVANE_START_HIDDEN", "1");
-        // nothing listens here: start-up does not need the backend
-        env.insert("ORVANE_API_BASE", "http://127.0.0.1:9/api");
-        env.insert("ORVANE_HOST_FILE_URL", "http://127.0.0.1:9/host_bl.txt");
-        env.insert("ORVANE_TRACE_URL", "http://127.0.0.1:9/cdn-cgi/trace");
+        const QProcessEnvironment env = clientEnvironment();
         ClientProcess first(env);
         // While starting: it holds the instance lock, its socket opens at least 100 ms later.
         const char* stage = whileStarting ? "- starting" : "terminal control at";
@@ -313,6 +365,47 @@ private slots:
         ::kill(pid_t(first.process.processId()), SIGTERM);
         QVERIFY(first.waitFinished());
         QCOMPARE(first.process.exitCode(), 0);
+    }
+
+    // Nothing the client holds reaches a program it starts (the core, a desktop tool, a browser):
+    // each descriptor it opens is closed on exec. What it inherited from whoever started it is
+    // not its own.
+    void clientDescriptorsStayOutOfItsChildren() {
+        if (!QFileInfo::exists("/proc/self/fdinfo"))
+            QSKIP("reads the descriptors from /proc");
+        CleanProfile profile;
+        profile.useOwnRuntimeDir();
+        const QProcessEnvironment env = clientEnvironment();
+        const QStringList fromUs = inheritableDescriptors(QCoreApplication::applicationPid());
+        ClientProcess client(env);
+        QVERIFY2(spinUntil([&] { return client.out.contains("terminal control at"); }, 60000),
+                 client.out.constData());
+        QStringList its = inheritableDescriptors(client.process.processId());
+        for (const QString& inherited : fromUs)
+            its.removeOne(inherited);
+        QVERIFY2(its.isEmpty(), qPrintable(its.join("; ")));
+    }
+
+    // The signal pipe above all: a program that held it could quit the client with one byte.
+    void childrenDoNotHoldTheSignalPipe() {
+        if (!QFileInfo::exists("/proc/self/fd"))
+            QSKIP("reads the descriptors from /proc");
+        const QSet<QString> before = socketsOfThisProcess();
+        quitOnSignals(*qApp);
+        const auto restore = qScopeGuard([] {
+            for (int signal : {SIGINT, SIGTERM, SIGHUP})
+                std::signal(signal, SIG_DFL);
+        });
+        const QSet<QString> signalPipe = socketsOfThisProcess() - before;
+        QCOMPARE(signalPipe.size(), 2);
+        const tools::ToolResult listed = QCoro::waitFor(
+            tools::runTool(QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                           QStringLiteral("for fd in /proc/$$/fd/*; do readlink \"$fd\" || :; done")));
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList held = listed.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!held.isEmpty());
+        for (const QString& end : signalPipe)
+            QVERIFY2(!held.contains(end), qPrintable(end + " reached the child: " + held.join(' ')));
     }
 
     void clientWithoutRunningClientSaysSo() {
