@@ -1,6 +1,7 @@
 // Terminal control: the same paths as the buttons, over a socket only this user can open, in a
 // folder only this user can enter; what a peer sends is bounded, and nothing the client holds
 // reaches the programs it starts.
+#include "ControlLineInvariants.h"
 #include "ControlServer.h"
 #include "QuitSignals.h"
 #include "TestSupport.h"
@@ -396,6 +397,15 @@ private slots:
         auto [code, out] = ctl({"status"});
         QCOMPARE(code, 0);
         QVERIFY2(out.contains("status: Stopped"), qPrintable(out));
+    }
+
+    // The line reader's fuzz seeds and every input it once failed on.
+    void fuzzInputsHoldTheLineRules_data() { addFuzzInputRows("control_line"); }
+
+    void fuzzInputsHoldTheLineRules() {
+        QFETCH(QByteArray, input);
+        const QString why = controlline::invariants::violation(input);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // A terminal sends only what arrives as the arguments it was given.

@@ -2,6 +2,7 @@
 // like macOS): network service detection, the system proxy with and without administrator
 // rights, names that try to break out of the quoting, the crash record, tool time limits, and
 // the core process lifecycle with a stand-in core (the proxy is cleared before the core ends).
+#include "MacAdminInvariants.h"
 #include "ProxyFixtures.h"
 #include "platform/SystemProxyMac.h"
 #include "platform/ToolProcess.h"
@@ -237,6 +238,16 @@ private slots:
         QVERIFY(log.contains("Direct proxy setting failed (exitCode 14). Requesting admin privileges..."));
         QVERIFY(!log.contains("Admin proxy"));
         QCOMPARE(pointedRecord(), QString());
+    }
+
+    // The administrator command's fuzz seeds and every input that target once failed on: read
+    // back as AppleScript and sh read them, they are exactly the calls we mean.
+    void fuzzInputsReadBackExactly_data() { addFuzzInputRows("mac_admin"); }
+
+    void fuzzInputsReadBackExactly() {
+        QFETCH(QByteArray, input);
+        const QString why = macadmin::invariants::violationOf(input);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // The user declines: both report failure (the controller then undoes or keeps trying), and
