@@ -14,6 +14,7 @@
 #include "service/UserController.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
+#include "utils/PrivateFiles.h"
 #include "utils/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
@@ -29,6 +30,8 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <sys/socket.h>
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -112,6 +115,48 @@ void closeWhenSent(QLocalSocket* socket) {
         socket->deleteLater();
 }
 
+// The user at the other end of a local socket, as the system recorded it when that process
+// connected (or, seen from a terminal, when the client started listening); nullopt when the
+// system does not say.
+std::optional<uid_t> peerUid(const QLocalSocket& socket) {
+    const int fd = int(socket.socketDescriptor());
+#if defined(Q_OS_MACOS)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(fd, &uid, &gid) == 0)
+        return uid;
+#elif defined(Q_OS_LINUX)
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && size == sizeof credentials)
+        return credentials.uid;
+#else
+    Q_UNUSED(fd)
+#endif
+    return std::nullopt;
+}
+
+QString userText(std::optional<uid_t> uid) {
+    return uid ? QStringLiteral("uid %1").arg(*uid) : QStringLiteral("an unknown user");
+}
+
+// Connecting to the client: it answers, nothing answers, or what answers is another user's (a
+// socket file someone else put there), which is sent nothing.
+enum class Reach { Answered, NobodyAnswers, AnotherUser };
+Reach connectToClient(QLocalSocket& socket, const QString& path, int waitMs, QString* why) {
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(waitMs)) {
+        *why = socket.errorString();
+        return Reach::NobodyAnswers;
+    }
+    if (const std::optional<uid_t> uid = peerUid(socket); uid != ::geteuid()) {
+        socket.abort();
+        *why = QStringLiteral("%1 is listened on by %2, not by this user").arg(path, userText(uid));
+        return Reach::AnotherUser;
+    }
+    return Reach::Answered;
+}
+
 // Sends one line and collects the answer until the client closes or stays silent for `waitMs`.
 QByteArray exchange(QLocalSocket& socket, const QByteArray& line, int waitMs) {
     socket.write(line + '\n');
@@ -141,17 +186,42 @@ int splitAnswer(const QByteArray& answer, QStringList* lines) {
 
 ControlServer::ControlServer(QObject* parent) : QObject(parent) {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-            if (m_served >= kMaxConnections) {
-                qCWarning(lcApp) << "terminal control: turned a connection away, already serving" << m_served;
-                const QStringList busy{QStringLiteral("busy: too many terminal connections, try again")};
-                socket->write(answerText(busy, 4));
-                closeWhenSent(socket);
-                continue;
-            }
-            serve(socket);
-        }
+        while (QLocalSocket* socket = m_server.nextPendingConnection())
+            accept(socket);
     });
+}
+
+void ControlServer::accept(QLocalSocket* socket) {
+    // The file's permissions keep others out where the system honours them; this holds where it
+    // does not, and against a socket file someone opened up.
+    if (const std::optional<uid_t> uid = peerUid(*socket); uid != ::geteuid()) {
+        qCWarning(lcApp).noquote() << "terminal control: refused a connection from " + userText(uid);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (m_awaitingLine.size() + m_running >= kMaxConnections && !dropLongestWaiting()) {
+        qCWarning(lcApp) << "terminal control: turned a connection away, already running" << m_running
+                         << "commands";
+        const QStringList busy{QStringLiteral("busy: too many terminal connections, try again")};
+        socket->write(answerText(busy, 4));
+        closeWhenSent(socket);
+        return;
+    }
+    serve(socket);
+}
+
+bool ControlServer::dropLongestWaiting() {
+    while (!m_awaitingLine.isEmpty()) {
+        const QPointer<QLocalSocket> oldest = m_awaitingLine.takeFirst();
+        if (!oldest)
+            continue;
+        qCInfo(lcApp) << "terminal control: closed the connection that waited longest without a command,"
+                         " to serve a new one";
+        oldest->abort(); // its task wakes on the hang-up and ends
+        return true;
+    }
+    return false;
 }
 
 ControlServer::~ControlServer() {
@@ -164,27 +234,53 @@ void ControlServer::setShowWindow(std::function<bool()> showWindow) {
 
 namespace {
 
-QString runtimeDir() {
+// The user's runtime folder: XDG_RUNTIME_DIR, or where that is not set (a root shell) the
+// per-user folder Qt makes for it (0700, below the temporary folder). Used only when it is this
+// user's and closed to others, whoever made it; "" and `why` otherwise.
+QString runtimeDir(QString* why) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#ifdef Q_OS_MACOS
+    // There it is Application Support, which others may enter: a folder of our own inside it.
+    if (!dir.isEmpty()) {
+        dir += QStringLiteral("/Orvane");
+        privatefiles::makePrivateDir(dir);
+    }
+#endif
+    QString wrong;
     if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+        wrong = QStringLiteral("no runtime folder (XDG_RUNTIME_DIR)");
+    else if (!QDir::isAbsolutePath(dir))
+        wrong = QStringLiteral("the runtime folder %1 is not an absolute path").arg(dir);
+    else if (!privatefiles::isPrivateDir(dir, &wrong))
+        wrong = QStringLiteral("the runtime folder is not private: ") + wrong;
+    if (wrong.isEmpty())
+        return dir;
+    if (why)
+        *why = wrong;
+    return QString();
 }
 
 } // namespace
 
-QString ControlServer::socketPath() {
-    return runtimeDir() + QStringLiteral("/orvane-ctl.sock");
+QString ControlServer::socketPath(QString* why) {
+    const QString dir = runtimeDir(why);
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/orvane-ctl.sock");
 }
 
 QString ControlServer::instanceLockPath() {
-    return runtimeDir() + QStringLiteral("/orvane.lock");
+    const QString dir = runtimeDir(nullptr);
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/orvane.lock");
 }
 
 bool ControlServer::listen() {
     // Only this user may open the socket: it can connect and disconnect the whole machine.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = socketPath();
+    QString why;
+    const QString path = socketPath(&why);
+    if (path.isEmpty()) {
+        qCWarning(lcApp).noquote() << "terminal control unavailable: " + why;
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         // Another running client keeps its socket; a file nobody answers on is left by a crash.
         QLocalSocket probe;
@@ -211,10 +307,14 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
     // server's own end takes the socket (its child) away, so both are checked after every wait.
     QPointer<ControlServer> self(this);
     QPointer<QLocalSocket> peer(socket);
-    ++m_served;
-    const auto release = qScopeGuard([&self, &peer] {
-        if (self)
-            --self->m_served;
+    m_awaitingLine.append(peer);
+    bool running = false;
+    const auto release = qScopeGuard([&self, &peer, &running] {
+        if (self) {
+            self->m_awaitingLine.removeAll(peer);
+            if (running)
+                --self->m_running;
+        }
         if (peer)
             closeWhenSent(peer);
     });
@@ -225,19 +325,16 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
     connect(socket, &QLocalSocket::readyRead, &wake, [&wake] { wake.start(0); });
     connect(socket, &QLocalSocket::disconnected, &wake, [&wake] { wake.start(0); });
     const QDeadlineTimer idleDeadline(m_idleLimit);
-    QByteArray line;
-    for (;;) {
-        line += socket->read(kMaxLineBytes + 2 - line.size());
-        if (const qsizetype end = line.indexOf('\n'); end >= 0) {
-            line.truncate(end);
-            break;
-        }
-        if (line.size() > kMaxLineBytes)
-            break;
-        if (socket->bytesAvailable() > 0)
+    // Qt reads ahead of us no further than the longest line we take.
+    socket->setReadBufferSize(controlline::kMaxLineBytes + 1);
+    controlline::LineReader reader;
+    while (reader.status() == controlline::LineReader::Status::Incomplete) {
+        if (socket->bytesAvailable() > 0) {
+            reader.feed(socket->read(reader.room()));
             continue;
+        }
         if (socket->state() != QLocalSocket::ConnectedState)
-            co_return; // hung up before a whole command
+            co_return; // hung up before a whole command, or made room for a newer one
         if (idleDeadline.hasExpired()) {
             qCInfo(lcApp) << "terminal control: closed a connection that sent no command within"
                           << m_idleLimit.count() << "ms";
@@ -248,15 +345,27 @@ QCoro::Task<> ControlServer::serve(QLocalSocket* socket) {
         if (!self || !peer)
             co_return;
     }
-    if (line.size() > kMaxLineBytes) {
+    m_awaitingLine.removeAll(peer);
+    ++m_running;
+    running = true;
+
+    if (reader.status() == controlline::LineReader::Status::TooLong) {
         qCWarning(lcApp) << "terminal control: refused a command line over" << kMaxLineBytes << "bytes";
         const QStringList refusal{
             QStringLiteral("command line too long (at most %1 bytes)").arg(kMaxLineBytes), usage()};
         socket->write(answerText(refusal, 2));
         co_return;
     }
+    QString why;
+    const std::optional<QStringList> split = controlline::splitArguments(reader.line(), &why);
+    if (!split) {
+        qCWarning(lcApp).noquote() << "terminal control: refused a command line holding " + why;
+        const QStringList refusal{QStringLiteral("not a command line: ") + why, usage()};
+        socket->write(answerText(refusal, 2));
+        co_return;
+    }
 
-    const QStringList args = QString::fromUtf8(line).trimmed().split(u' ', Qt::SkipEmptyParts);
+    const QStringList args = *split;
     const Reply reply = co_await run(args);
     if (!self || !peer || peer->state() != QLocalSocket::ConnectedState) {
         qCInfo(lcApp) << "terminal control: the terminal hung up before the answer to" << args.value(0)
@@ -430,14 +539,30 @@ int runControlClient(const QStringList& args) {
         err << usage() << "\n";
         return 2;
     }
+    // One line of words: an argument that would split into others, or end the line, is refused.
+    for (const QString& arg : args) {
+        if (!controlline::isSendable(arg)) {
+            err << "not an argument a terminal can send (empty, a space or a control character): \"" << arg
+                << "\"\n";
+            return 2;
+        }
+    }
+    QString why;
+    const QString path = ControlServer::socketPath(&why);
+    if (path.isEmpty()) {
+        err << "no terminal control here: " << why << "\n";
+        return 3;
+    }
     // The password first: the client closes a connection that stays silent for long.
     QStringList sent = args;
     if (takesPassword(args.first()) && args.size() >= 2)
         sent << QString::fromLatin1(readPassword().toUtf8().toBase64());
     QLocalSocket socket;
-    socket.connectToServer(ControlServer::socketPath());
-    if (!socket.waitForConnected(3000)) {
-        err << "Orvane is not running (" << socket.errorString() << ")\n";
+    if (const Reach reach = connectToClient(socket, path, 3000, &why); reach != Reach::Answered) {
+        if (reach == Reach::AnotherUser)
+            err << "not sending to the terminal socket: " << why << "\n";
+        else
+            err << "Orvane is not running (" << why << ")\n";
         return 3;
     }
     // Connecting may take the core's whole start-up; allow well beyond its time-outs.
@@ -472,8 +597,7 @@ std::optional<int> showRunningInstance(InstanceLock& instanceLock) {
             qCWarning(lcApp) << "no instance lock at" << instanceLock.fileName() << "- starting without it";
             return std::nullopt;
         }
-        socket.connectToServer(path);
-        if (socket.waitForConnected(1000))
+        if (QString why; connectToClient(socket, path, 1000, &why) == Reach::Answered)
             break;
         socket.abort();
         if (waited.elapsed() > kRunningInstanceWaitMs) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ControlLine.h"
+
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -21,10 +25,12 @@ public:
         int exitCode = 0;
     };
 
-    // What one terminal may ask of the client: a longer command line is refused, a connection
-    // without a complete line is closed after the idle limit, and connections beyond the
-    // maximum are turned away at once.
-    static constexpr int kMaxLineBytes = 4096;
+    // What terminals may ask of the client. A connection from another user is closed before a
+    // byte of it is read. A longer command line, or one that is not text, is refused; a
+    // connection without a complete line is closed after the idle limit. At most
+    // kMaxConnections are served at once: a new one takes the place of the one that has waited
+    // longest without sending a command, and is turned away only when every place runs one.
+    static constexpr qsizetype kMaxLineBytes = controlline::kMaxLineBytes;
     static constexpr int kMaxConnections = 8;
     static constexpr std::chrono::milliseconds kIdleLimit{30000};
 
@@ -34,7 +40,10 @@ public:
     // Listens at socketPath(); false (and logged) when it cannot. A socket that another running
     // client answers on is left alone; only one that nobody answers is removed first.
     bool listen();
-    static QString socketPath();
+    // In the user's runtime folder, and only when that folder is the user's and closed to others
+    // (else "", and `why`, if given, says what is wrong with it): a folder others may write to
+    // would let them put their own socket where terminals send passwords.
+    static QString socketPath(QString* why = nullptr);
     static QString instanceLockPath();
 
     // Tests shorten the idle limit.
@@ -48,11 +57,15 @@ public:
     static QCoro::Task<Reply> run(QStringList args);
 
 private:
+    void accept(QLocalSocket* socket);
     QCoro::Task<> serve(QLocalSocket* socket);
+    // Closes the connection that has waited longest for its command line; false when none waits.
+    bool dropLongestWaiting();
 
     QLocalServer m_server;
     std::chrono::milliseconds m_idleLimit = kIdleLimit;
-    int m_served = 0; // connections being served right now
+    QList<QPointer<QLocalSocket>> m_awaitingLine; // served, no command yet; oldest first
+    int m_running = 0;                            // served, their command under way
 };
 
 // The terminal side: sends the arguments, prints the answer, returns the exit code.

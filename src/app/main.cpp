@@ -1,5 +1,6 @@
 #include "InstanceLock.h"
 #include "QuickSetup.h"
+#include "QuitSignals.h"
 #include "Startup.h"
 #include "Tray.h"
 #include "utils/Log.h"
@@ -8,39 +9,9 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
-
-namespace {
-
-// SIGINT, SIGTERM and SIGHUP end the event loop like any other quit, on the loop itself.
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-void quitOnSignals(QCoreApplication& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-        char byte;
-        [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
-        qCInfo(lcApp) << "signal received, quitting";
-        app.quit();
-    });
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(signal, onSignal);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc >= 2 && QByteArray(argv[1]) == "ctl") {

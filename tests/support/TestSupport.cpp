@@ -50,6 +50,21 @@ QString fixturesPath(const QString& relative) {
     return sourcePath(relative.isEmpty() ? QStringLiteral("tests/fixtures") : "tests/fixtures/" + relative);
 }
 
+void addFuzzInputRows(const QString& target) {
+    QTest::addColumn<QByteArray>("input");
+    for (const QString& folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
+        const QDir dir(sourcePath("tests/fuzz/" + folder + '/' + target));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name.startsWith('.'))
+                continue;
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(file.fileName()));
+            QTest::addRow("%s/%s", qPrintable(folder), qPrintable(name)) << file.readAll();
+        }
+    }
+}
+
 QString screensDir() {
     return QDir::cleanPath(programsDir() + QStringLiteral("/../screens"));
 }

@@ -25,6 +25,10 @@ QString sourcePath(const QString& relative);        // e.g. "tests/fuzz"
 QString fixturesPath(const QString& relative = {}); // below tests/fixtures
 QString screensDir();                               // where window tests save what they drew
 
+// Rows of one column, "input": the seeds of fuzz target `target` (tests/fuzz/corpus/TARGET) and
+// every input it once failed on (tests/fuzz/regressions/TARGET), for a test that replays them.
+void addFuzzInputRows(const QString& target);
+
 // A clean user profile for one test case: private preference, data and cache folders,
 // a closed preference store, an empty service registry, and a credential-store item of
 // its own. Everything is undone when it goes out of scope.

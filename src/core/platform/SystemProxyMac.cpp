@@ -1,5 +1,6 @@
 #include "platform/SystemProxyMac.h"
 
+#include "platform/MacAdminCommand.h"
 #include "platform/ToolProcess.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
@@ -121,7 +122,7 @@ QCoro::Task<bool> MacSystemProxy::pointProxyOf(QString service) {
                                        QString::number(socks.exitCode) + "). Requesting admin privileges...";
     qCDebug(lcCore).noquote() << "stderr: " + socks.err;
     const ToolResult admin =
-        co_await runAsAdministrator(setProxyShellCommand(networksetup, service, host(), port()));
+        co_await runAsAdministrator(macadmin::setProxyShellCommand(networksetup, service, host(), port()));
     if (admin.exitCode != 0) {
         qCCritical(lcCore).noquote() << "Admin proxy setting failed: " + admin.err;
         qCCritical(lcCore).noquote() << "Output: " + admin.out;
@@ -155,7 +156,8 @@ QCoro::Task<bool> MacSystemProxy::turnOffProxyOf(QString service) {
     // ask for an administrator's approval
     qCWarning(lcCore).noquote() << "Direct proxy clearing failed (exitCode " +
                                        QString::number(socks.exitCode) + "). Requesting admin privileges...";
-    const ToolResult admin = co_await runAsAdministrator(clearProxyShellCommand(networksetup, service));
+    const ToolResult admin =
+        co_await runAsAdministrator(macadmin::clearProxyShellCommand(networksetup, service));
     if (admin.exitCode != 0) {
         qCCritical(lcCore).noquote() << "Admin proxy clearing failed: " + admin.err;
         co_return false;
@@ -165,7 +167,7 @@ QCoro::Task<bool> MacSystemProxy::turnOffProxyOf(QString service) {
 
 QCoro::Task<ToolResult> MacSystemProxy::runAsAdministrator(QString shellCommand) {
     // The prompt waits for a person: the longer limit.
-    const QStringList arguments = {QStringLiteral("-e"), adminStatement(shellCommand)};
+    const QStringList arguments = {QStringLiteral("-e"), macadmin::adminStatement(shellCommand)};
     co_return co_await tools::run(QStringLiteral("osascript"), arguments, tools::approvalLimit());
 }
 
@@ -230,47 +232,4 @@ QCoro::Task<QString> MacSystemProxy::detectActiveService() {
     }
     qCWarning(lcCore).noquote() << "Error detecting active service: " + failure;
     co_return kFallbackService;
-}
-
-QString MacSystemProxy::shellQuote(const QString& text) {
-    // Inside single quotes nothing is special except the quote itself, which is closed,
-    // escaped and reopened.
-    QString quoted = text;
-    quoted.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + quoted + u'\'';
-}
-
-QString MacSystemProxy::appleScriptString(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'"', QStringLiteral("\\\""));
-    return u'"' + escaped + u'"';
-}
-
-QString MacSystemProxy::adminStatement(const QString& shellCommand) {
-    return QStringLiteral("do shell script %1 with administrator privileges\n")
-        .arg(appleScriptString(shellCommand));
-}
-
-QString MacSystemProxy::setProxyShellCommand(const QString& networksetup, const QString& service,
-                                             const QString& host, int port) {
-    const QString tool = shellQuote(networksetup);
-    const QString name = shellQuote(service);
-    const QString target = shellQuote(host) + u' ' + QString::number(port);
-    QStringList steps;
-    for (const char* option : {"-setwebproxy", "-setsecurewebproxy", "-setsocksfirewallproxy"})
-        steps << QStringLiteral("%1 %2 %3 %4").arg(tool, QLatin1String(option), name, target);
-    // The first refusal ends it and is its answer.
-    return steps.join(QStringLiteral(" && "));
-}
-
-QString MacSystemProxy::clearProxyShellCommand(const QString& networksetup, const QString& service) {
-    const QString tool = shellQuote(networksetup);
-    const QString name = shellQuote(service);
-    // All three are tried whatever one of them answers; a refusal of any is the answer.
-    QStringList steps = {QStringLiteral("result=0")};
-    for (const char* option : {"-setwebproxystate", "-setsecurewebproxystate", "-setsocksfirewallproxystate"})
-        steps << QStringLiteral("%1 %2 %3 off || result=$?").arg(tool, QLatin1String(option), name);
-    steps << QStringLiteral("exit $result");
-    return steps.join(QStringLiteral("; "));
 }

@@ -30,20 +30,6 @@ public:
 
     static QString serviceOf(const Json& record);
 
-    // One shell word that stays exactly `text`, whatever characters it holds.
-    static QString shellQuote(const QString& text);
-    // An AppleScript string literal whose value is exactly `text`.
-    static QString appleScriptString(const QString& text);
-    // The osascript statement that runs `shellCommand` once with administrator rights
-    // (macOS asks the user for approval).
-    static QString adminStatement(const QString& shellCommand);
-    // The shell commands for the administrator path: web, secure web and SOCKS proxy of
-    // `service` set to host:port, or turned off, in that order. Each fails (non-zero) when any
-    // of the three does.
-    static QString setProxyShellCommand(const QString& networksetup, const QString& service,
-                                        const QString& host, int port);
-    static QString clearProxyShellCommand(const QString& networksetup, const QString& service);
-
 private:
     QCoro::Task<bool> pointProxyOf(QString service);
     QCoro::Task<bool> turnOffProxyOf(QString service);

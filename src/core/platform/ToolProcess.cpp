@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -38,6 +39,14 @@ void setLimitsForTests(Limit ordinary, Limit approval) {
 }
 
 QCoro::Task<ToolResult> run(QString program, QStringList arguments, Limit limit) {
+    // The system hands a tool its arguments as C strings, which end at the first NUL: a service
+    // name cut there would name another service. Such a call is not made at all.
+    const auto cut = [](const QString& text) { return text.contains(QChar(u'\0')); };
+    if (cut(program) || std::any_of(arguments.cbegin(), arguments.cend(), cut))
+        throw std::runtime_error(
+            QStringLiteral("%1: an argument holds a NUL character, which no tool can be given")
+                .arg(program.section(QChar(u'\0'), 0, 0))
+                .toStdString());
     if (limit <= Limit::zero())
         limit = ordinaryLimit();
     auto process = std::make_unique<QProcess>();

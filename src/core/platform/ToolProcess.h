@@ -27,7 +27,8 @@ void setLimitsForTests(Limit ordinary, Limit approval);
 
 // Runs a tool to its end and hands back its exit code and output (UTF-8). Throws
 // std::runtime_error when there is no answer to hand back: the tool cannot be started at all
-// (missing, not executable), ends by a signal, or outlives `limit` (it is killed then). Callers
+// (missing, not executable, an argument holding a NUL character, which would reach it cut
+// short), ends by a signal, or outlives `limit` (it is killed then). Callers
 // treat that like any other failure of their step. A zero `limit` is the ordinary one.
 QCoro::Task<ToolResult> run(QString program, QStringList arguments, Limit limit = Limit::zero());
 

@@ -3,15 +3,10 @@
 #include "utils/Log.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <initializer_list>
-#include <sys/stat.h>
 #include <utility>
 
 namespace coreconfig {
@@ -668,69 +663,6 @@ std::optional<QString> adapt(const QString& config, const QString& secret, const
     if (error)
         *error = why;
     return std::nullopt;
-}
-
-// ---- private files -----------------------------------------------------------------------
-
-namespace {
-
-QString lastSystemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool failed(QString* error, const QString& why) {
-    if (error)
-        *error = why;
-    return false;
-}
-
-} // namespace
-
-bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    // Narrowed before the first byte is written: the configuration holds server passwords.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        const QString why = lastSystemError();
-        file.cancelWriting();
-        return failed(error, QStringLiteral("cannot restrict %1 to its owner: %2").arg(path, why));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return failed(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    return true;
-}
-
-bool makePrivateDir(const QString& path, QString* error) {
-    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QStringList missing; // outermost first
-    for (QString dir = target; !QFileInfo::exists(dir) && dir != QFileInfo(dir).path();
-         dir = QFileInfo(dir).path())
-        missing.prepend(dir);
-
-    for (const QString& dir : missing) {
-        const QByteArray name = QFile::encodeName(dir);
-        if (::mkdir(name.constData(), S_IRWXU) == 0) {
-            // the umask may have taken more than group and other
-            if (::chmod(name.constData(), S_IRWXU) != 0)
-                return failed(
-                    error, QStringLiteral("cannot restrict %1 to its owner: %2").arg(dir, lastSystemError()));
-        } else if (errno != EEXIST) { // someone else may just have made it
-            return failed(error, QStringLiteral("cannot create %1: %2").arg(dir, lastSystemError()));
-        }
-    }
-
-    const QByteArray name = QFile::encodeName(target);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return failed(error, QStringLiteral("cannot create %1: %2").arg(target, lastSystemError()));
-    if (!S_ISDIR(info.st_mode))
-        return failed(error,
-                      QStringLiteral("cannot create %1: a file of that name is in the way").arg(target));
-    if ((info.st_mode & 07777) != S_IRWXU && ::chmod(name.constData(), S_IRWXU) != 0)
-        return failed(error,
-                      QStringLiteral("cannot restrict %1 to its owner: %2").arg(target, lastSystemError()));
-    return true;
 }
 
 } // namespace coreconfig

@@ -2,6 +2,7 @@
 
 #include "utils/ConfigText.h"
 #include "utils/Json.h"
+#include "utils/PrivateFiles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,14 +46,8 @@ inline const QString kCacheFileName = QStringLiteral("cache.db");
 std::optional<QString> adapt(const QString& config, const QString& secret, const QString& workingDir,
                              QString* error = nullptr);
 
-// Writes `bytes` to `path` atomically (a temporary file beside it, renamed over it), readable
-// and writable by the user only (0600) from the first byte on. The directory must exist. On
-// failure the old file, if any, is untouched and `error` (if given) says why.
-bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
-// Makes `path` a directory only the user can enter (0700): missing parents are created the same
-// way, and an existing `path` loses any group and other permissions. Existing parents are left
-// as they are. On failure `error` (if given) says why.
-bool makePrivateDir(const QString& path, QString* error = nullptr);
+// The runner keeps the configuration and its folders private through these.
+using privatefiles::makePrivateDir;
+using privatefiles::writePrivateFile;
 
 } // namespace coreconfig

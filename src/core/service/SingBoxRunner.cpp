@@ -599,18 +599,14 @@ QCoro::Task<> SingBoxRunner::recordPointed(Json record) {
 QString SingBoxRunner::findExecutable() {
     const QString appDir = applicationDirOverride().isEmpty() ? QCoreApplication::applicationDirPath()
                                                               : applicationDirOverride();
-    // beside our executable
+    // Only where the package put it: beside our executable, or in the bundle's Resources
+    // (Contents/MacOS/../Resources). Never the current directory, whose libcore anyone who
+    // chose that directory could have put there, to run with this user's rights.
     const QString beside = QDir(appDir).filePath(kExecutableName);
-    if (QFileInfo(beside).isFile())
-        return beside;
-    // the bundle's Resources (Contents/MacOS/../Resources)
     const QString resources = QDir::cleanPath(appDir + QStringLiteral("/../Resources/") + kExecutableName);
-    if (QFileInfo(resources).isFile())
-        return resources;
-    // the current directory
+    for (const QString& candidate : {beside, resources})
+        if (QFileInfo(candidate).isFile())
+            return candidate;
     qCCritical(lcCore).noquote() << "Executable " + kExecutableName + " not found in bundle";
-    const QString current = QFileInfo(kExecutableName).absoluteFilePath();
-    if (QFileInfo(current).isFile())
-        return current;
     return QString();
 }

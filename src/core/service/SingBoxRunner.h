@@ -52,8 +52,8 @@ public:
     // The desktop's proxy setting this runner points at the core.
     SystemProxy& systemProxy() { return *m_systemProxy; }
 
-    // Where libcore is looked for: beside the executable, then the bundle's Resources, then
-    // the current directory. "" when it is nowhere.
+    // Where libcore is looked for: beside the executable, then the bundle's Resources; never
+    // the current directory. "" when it is in neither.
     static QString findExecutable();
     // Tests pretend the client lives in another directory.
     static void setApplicationDirForTests(const QString& dir);

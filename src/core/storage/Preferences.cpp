@@ -2,7 +2,9 @@
 
 #include "storage/CredentialStore.h"
 #include "utils/Log.h"
+#include "utils/PrivateFiles.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
 
@@ -30,6 +32,22 @@ std::optional<bool> toBool(const QVariant& v) {
     return std::nullopt;
 }
 
+// The store holds the cached configuration (upstream passwords) and the device id. Its folder is
+// made the user's alone before anything is written into it, and the file exists, 0600, before
+// its first byte; QSettings then replaces it atomically and keeps its mode. An older store left
+// open to others is narrowed here. macOS keeps user defaults private itself.
+void makeStorePrivate(const QSettings& settings) {
+#ifndef Q_OS_DARWIN
+    const QString file = settings.fileName();
+    QString error;
+    if (!privatefiles::makePrivateDir(QFileInfo(file).path(), &error) ||
+        !privatefiles::makePrivateFile(file, &error))
+        qCWarning(lcStorage).noquote() << "preference store not private to this user: " + error;
+#else
+    Q_UNUSED(settings)
+#endif
+}
+
 } // namespace
 
 QCoro::Task<Preferences*> Preferences::getInstance() {
@@ -39,6 +57,7 @@ QCoro::Task<Preferences*> Preferences::getInstance() {
         s.instance.reset(new Preferences);
         s.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                  QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+        makeStorePrivate(*s.settings);
         if (s.settings->status() != QSettings::NoError)
             qCWarning(lcStorage) << "preference store could not be read:" << s.settings->fileName();
         qCDebug(lcStorage) << "preference store opened:" << s.settings->fileName();

@@ -183,7 +183,12 @@ private slots:
         });
 
         Client client(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        QVERIFY2(client.start(), qPrintable(client.log()));
+        if (!client.start()) {
+            const QStringList lines = client.log().split('\n');
+            for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 60)))
+                qWarning().noquote() << line; // a message of its own each: the test log cuts long ones
+            QFAIL("the client did not start and sign in");
+        }
 
         // the terminal is asked twice a second all along; the slowest answer counts
         std::atomic<bool> probing = true;

@@ -2,6 +2,7 @@
 // like macOS): network service detection, the system proxy with and without administrator
 // rights, names that try to break out of the quoting, the crash record, tool time limits, and
 // the core process lifecycle with a stand-in core (the proxy is cleared before the core ends).
+#include "MacAdminInvariants.h"
 #include "ProxyFixtures.h"
 #include "platform/SystemProxyMac.h"
 #include "platform/ToolProcess.h"
@@ -237,6 +238,16 @@ private slots:
         QVERIFY(log.contains("Direct proxy setting failed (exitCode 14). Requesting admin privileges..."));
         QVERIFY(!log.contains("Admin proxy"));
         QCOMPARE(pointedRecord(), QString());
+    }
+
+    // The administrator command's fuzz seeds and every input that target once failed on: read
+    // back as AppleScript and sh read them, they are exactly the calls we mean.
+    void fuzzInputsReadBackExactly_data() { addFuzzInputRows("mac_admin"); }
+
+    void fuzzInputsReadBackExactly() {
+        QFETCH(QByteArray, input);
+        const QString why = macadmin::invariants::violationOf(input);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // The user declines: both report failure (the controller then undoes or keeps trying), and
@@ -505,6 +516,14 @@ private slots:
             world.backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
         QTemporaryDir emptyApp;
         SingBoxRunner::setApplicationDirForTests(emptyApp.path());
+        // a libcore in the current directory is no core of ours, and is not made executable
+        QTemporaryDir current;
+        const QString planted = current.filePath("libcore");
+        QVERIFY(QFile::copy(fixturesPath("fake-core/libcore"), planted));
+        QVERIFY(QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner));
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
+        const auto back = qScopeGuard([&previousDir] { QDir::setCurrent(previousDir); });
         auto runner = readyRunner();
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         QCOMPARE(QCoro::waitFor(runner->start()), result);
@@ -513,6 +532,37 @@ private slots:
         QCOMPARE(QFile::exists(runner->workingDir + "/config.json"), withConfiguration);
         QCOMPARE(!StoredChoices::getCurrentConfig(false).isEmpty(), withConfiguration); // cached all the same
         QVERIFY(proxyChanges(world.dir()).isEmpty());
+        QVERIFY(!(QFile::permissions(planted) &
+                  (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)));
+        QVERIFY(world.coreRuns().isEmpty());
+    }
+
+    // The core is taken only from where the package puts it: beside the executable, or in the
+    // bundle's Resources. A libcore in the current directory is never it.
+    void coreOnlyFromWhereThePackagePutsIt_data() {
+        QTest::addColumn<QString>("placed"); // below a root whose bundle/Contents/MacOS is our folder
+        QTest::addColumn<bool>("found");
+        QTest::newRow("beside the executable") << "bundle/Contents/MacOS/libcore" << true;
+        QTest::newRow("in the bundle's Resources") << "bundle/Contents/Resources/libcore" << true;
+        QTest::newRow("in the current directory") << "current/libcore" << false;
+    }
+
+    void coreOnlyFromWhereThePackagePutsIt() {
+        QFETCH(QString, placed);
+        QFETCH(bool, found);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        for (const char* folder : {"bundle/Contents/MacOS", "bundle/Contents/Resources", "current"})
+            QVERIFY(dir.mkpath(folder));
+        QVERIFY(QFile::copy(fixturesPath("fake-core/libcore"), dir.filePath(placed)));
+        SingBoxRunner::setApplicationDirForTests(dir.filePath("bundle/Contents/MacOS"));
+        const QString previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.filePath("current")));
+        const auto back = qScopeGuard([&previousDir] {
+            QDir::setCurrent(previousDir);
+            SingBoxRunner::setApplicationDirForTests({});
+        });
+        QCOMPARE(SingBoxRunner::findExecutable(), found ? dir.filePath(placed) : QString());
     }
 
     // A core an earlier session left running is ended at start-up, but only when the record
@@ -630,6 +680,18 @@ private slots:
         const qint64 pid = file.readAll().trimmed().toLongLong();
         QVERIFY(pid > 0);
         QVERIFY(!alive(pid)); // killed and reaped
+    }
+
+    // An argument cut short at a NUL character would name something else (another network
+    // service): such a call is not made at all.
+    void argumentNoToolCanBeGivenIsRefused() {
+        QTemporaryDir dir;
+        const QString ran = dir.filePath("ran");
+        const QStringList arguments = {"-c", "touch \"$0\"", ran + QChar(u'\0') + "-and-more"};
+        const std::optional<QString> error = QCoro::waitFor(caught(tools::run("/bin/sh", arguments)));
+        QVERIFY(error);
+        QVERIFY2(error->contains("NUL"), qPrintable(*error));
+        QVERIFY(!QFile::exists(ran));
     }
 
     // The administrator prompt waits for a person, who may take longer than any tool.

@@ -2,6 +2,7 @@
 // a kioslaverc under this test's own XDG_CONFIG_HOME, never the developer's): a connect points
 // GNOME or KDE at the core, a disconnect puts back exactly what the user had, a session that
 // died while connected is repaired at the next start, and a desktop with neither still connects.
+#include "KdeConfigInvariants.h"
 #include "ProxyFixtures.h"
 #include "platform/KdeConfigFile.h"
 #include "platform/SystemProxy.h"
@@ -302,6 +303,19 @@ private slots:
         const Desktop kde{"kde"};
         for (qsizetype i = 0; i < keys.size(); ++i)
             QCOMPARE(values->at(i).value_or("(absent)"), kde.read(keys[i]));
+    }
+
+    // The KDE file's fuzz seeds and every input that target once failed on: the entry reads
+    // back as written and nothing else of the file changes, or the file is left to KDE's tools
+    // untouched.
+    void fuzzInputsChangeOnlyTheirEntry_data() { addFuzzInputRows("kde_config"); }
+
+    void fuzzInputsChangeOnlyTheirEntry() {
+        QFETCH(QByteArray, input);
+        QTemporaryDir dir;
+        const QString why =
+            kdeconfig::invariants::violation(kdeconfig::invariants::decode(input), dir.path());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // A connect changes our entries in place and nothing else of the file; the disconnect

@@ -10,10 +10,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -22,6 +26,12 @@ namespace {
 QString fileText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The permission bits, as `ls -l` shows them; -1 when there is nothing.
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 // In probe mode the binary prints how a fresh process reads the preferences back.
@@ -377,6 +387,48 @@ private slots:
         const QString out = QString::fromUtf8(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
         QVERIFY2(out.count("PASS   : SilentCredentialStoreTest::everyCall") == 3, qPrintable(out));
+    }
+
+    // The store holds the upstream passwords (the cached configuration) and the device id: only
+    // the user may read it, from the moment it exists and across every rewrite, whatever the
+    // umask. A store an older version left open to others is closed at the next start.
+    void preferenceFileIsTheUsersAlone_data() {
+        QTest::addColumn<bool>("leftOpen");
+        QTest::newRow("new store") << false;
+        QTest::newRow("left open by an older version") << true;
+    }
+
+    void preferenceFileIsTheUsersAlone() {
+        QFETCH(bool, leftOpen);
+        CleanProfile profile;
+        const QString file = profile.configDir() + "/Orvane/Orvane.conf";
+        const QString folder = QFileInfo(file).path();
+        if (leftOpen) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("[General]\nlan=vi\n") > 0);
+            old.close();
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        }
+        const mode_t umask = ::umask(0); // what Qt creates would be open to everyone
+        const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
+
+        QCoro::waitFor(Preferences::getInstance());
+        // before the first byte
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(fileText(file).isEmpty(), !leftOpen);
+
+        QVERIFY(QCoro::waitFor(
+            Preferences::setDataDurably(PrefKeys::deviceId, QStringLiteral("device-id-0001"))));
+        QVERIFY(QCoro::waitFor(StoredChoices::setCurrentConfig(false, R"({"password":"upstream-pw"})")));
+        QVERIFY(Preferences::flush()); // each write replaces the file
+        QVERIFY(fileText(file).contains("upstream-pw"));
+        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(modeOf(folder), 0700);
+        if (leftOpen)
+            QCOMPARE(Preferences::getData<QString>(PrefKeys::lan, {}), QStringLiteral("vi"));
     }
 
     void clearRemovesEverythingIncludingToken() {
