@@ -58,6 +58,9 @@ Client::~Client() {
 }
 
 bool Client::start() {
+    // The client keeps its sign-in in the session's credential store, which every client of a
+    // test run shares: a token an earlier installation left, unknown to this backend, goes first.
+    QProcess::execute(QStringLiteral("secret-tool"), {"clear", "server", "Orvane", "user", "session_token"});
     m_app.start(programPath("orvane"), {});
     return m_app.waitForStarted() && spinUntil([this] { return ctl({"status"}).first == 0; }) &&
            spinUntil([this] { return ctl({"account"}).second.contains("member: yes"); });

@@ -185,7 +185,7 @@ private slots:
         Client client(QStringLiteral("http://127.0.0.1:%1").arg(port));
         if (!client.start()) {
             const QStringList lines = client.log().split('\n');
-            for (const QString& line : lines.mid(std::max<qsizetype>(0, lines.size() - 60)))
+            for (const QString& line : lines.mid(0, 60))
                 qWarning().noquote() << line; // a message of its own each: the test log cuts long ones
             QFAIL("the client did not start and sign in");
         }
