@@ -198,6 +198,17 @@ struct ScriptedServer::Impl {
     int next = 0;
 };
 
+qsizetype wholeRequestSize(const QByteArray& bytes) {
+    const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return -1;
+    qsizetype length = 0;
+    for (const QByteArray& line : bytes.left(headEnd).split('\n'))
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    return bytes.size() < headEnd + 4 + length ? -1 : headEnd + 4 + length;
+}
+
 ScriptedServer::ScriptedServer() : d(std::make_unique<Impl>()) {
     d->server.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&d->server, &QTcpServer::newConnection, [impl = d.get()] {
@@ -205,14 +216,7 @@ ScriptedServer::ScriptedServer() : d(std::make_unique<Impl>()) {
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [impl, socket, buffer] {
                 *buffer += socket->readAll();
-                const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
-                if (headerEnd < 0)
-                    return;
-                qsizetype length = 0;
-                for (const QByteArray& line : buffer->left(headerEnd).split('\n'))
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toLongLong();
-                if (buffer->size() < headerEnd + 4 + length)
+                if (wholeRequestSize(*buffer) < 0)
                     return;
                 impl->requests << *buffer;
                 const QByteArray request = *buffer;

@@ -101,6 +101,10 @@ private:
     QString m_base;
 };
 
+// The size of the first whole HTTP request in `bytes` (its head and a Content-Length body), or
+// -1 while it is still arriving.
+qsizetype wholeRequestSize(const QByteArray& bytes);
+
 // A tiny HTTP server for answers the real backend would never give: every request is
 // recorded as raw bytes and answered with the next scripted response (the last one repeats).
 // A response of std::nullopt never answers (for time-outs).

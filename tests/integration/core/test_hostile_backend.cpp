@@ -67,18 +67,9 @@ private:
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
             *buffer += socket->readAll();
-            while (true) {
-                const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-                if (headEnd < 0)
-                    return;
-                qsizetype length = 0;
-                for (const QByteArray& line : buffer->left(headEnd).split('\n'))
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toLongLong();
-                if (buffer->size() < headEnd + 4 + length)
-                    return;
-                const QByteArray request = buffer->left(headEnd + 4 + length);
-                buffer->remove(0, request.size());
+            for (qsizetype size = wholeRequestSize(*buffer); size >= 0; size = wholeRequestSize(*buffer)) {
+                const QByteArray request = buffer->left(size);
+                buffer->remove(0, size);
                 if (!respond(socket, request))
                     return;
             }
