@@ -1,8 +1,8 @@
 // The configuration pipeline a connect runs through, on configurations of 10 KB, 1 MB and
 // 10 MB: decrypt, parse and re-encode (control port moved), adapt for the core, extract the
 // selector's members, filter and sort them. Reported per megabyte so growth can be compared.
-#include "service/CoreConfig.h"
-#include "service/NodeList.h"
+#include "engine/CoreConfig.h"
+#include "engine/NodeList.h"
 #include "utils/ConfigCipher.h"
 #include "utils/Json.h"
 #include "utils/Settings.h"

@@ -1,14 +1,16 @@
-// Connect latency: from runner.start() to the status "Started", against the bare core
+// Connect latency: from the configuration fetch and runner.start() to the status "Started", against the bare
+// core
 // (`libcore run -c config.json` until its control interface answers), measured side by side
 // in one run on the same configuration. Needs the reference backend and libcore in build/bin;
 // the macOS tools are the recording fakes.
+#include "TestSupport.h"
 #include "api/ApiClient.h"
 #include "api/Requests.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/NetworkWatcher.h"
+#include "engine/CoreControlClient.h"
+#include "engine/SingBoxRunner.h"
 #include "model/LoginInfo.h"
-#include "service/CoreControlClient.h"
-#include "service/NetworkWatcher.h"
-#include "service/NodeCatalog.h"
-#include "service/SingBoxRunner.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Json.h"
@@ -52,7 +54,7 @@ double bareCoreMs(const QString& config, const QString& workingDir, const QByteA
     core.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
-    core.start(ORVANE_BIN_DIR "/libcore", {"run", "-c", config});
+    core.start(testsupport::programPath(QStringLiteral("libcore")), {"run", "-c", config});
     bool ready = false;
     while (!ready && t.elapsed() < 10000 && core.state() != QProcess::NotRunning) {
         QNetworkRequest request(QUrl("http://127.0.0.1:33564/"));
@@ -76,8 +78,9 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("PATH", ORVANE_FIXTURES_DIR "/fake-macos:" + qgetenv("PATH"));
-    qputenv("ORVANE_NETWORKSETUP_PATH", ORVANE_FIXTURES_DIR "/fake-macos/networksetup");
+    qputenv("PATH", testsupport::fixturesPath(QStringLiteral("fake-macos")).toUtf8() + ":" + qgetenv("PATH"));
+    qputenv("ORVANE_NETWORKSETUP_PATH",
+            testsupport::fixturesPath(QStringLiteral("fake-macos/networksetup")).toUtf8());
     qputenv("ORVANE_FAKE_MACOS_DIR", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/config");
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
 
     // the reference backend
     QProcess backend;
-    backend.start(ORVANE_BIN_DIR "/orvane-backend",
+    backend.start(testsupport::programPath(QStringLiteral("orvane-backend")),
                   {"--port", "0", "--data", home.path() + "/backend", "--upstreams", upstreams.fileName(),
                    "--trial-minutes", "1440"}); // a member: only members get the upstreams' passwords
     spinUntil([&] { return backend.canReadLine(); }, 10000);
@@ -124,16 +127,18 @@ int main(int argc, char** argv) {
     ApiClient::instance().interceptor().setSession({[token] { return token; }, {}});
 
     Services::put(std::make_unique<NetworkWatcher>());
-    Services::put(std::make_unique<NodeCatalog>());
+    NodeCatalog& catalog = Services::put(std::make_unique<NodeCatalog>());
     SingBoxRunner runner;
     QCoro::waitFor(runner.init());
 
     std::vector<double> client, bare;
     for (int i = 0; i < runs; ++i) {
-        // The runner's start returns once the system proxy points at the core: that is "Started".
+        // The configuration a connect fetches, then the runner's start, which returns once the
+        // system proxy points at the core: that is "Started".
         QElapsedTimer t;
         t.start();
-        const bool ok = QCoro::waitFor(runner.start()) == CoreRunner::StartResult::Started;
+        const QString configuration = QCoro::waitFor(catalog.configurationForStart());
+        const bool ok = QCoro::waitFor(runner.start(configuration)) == CoreRunner::StartResult::Started;
         const double startedMs = double(t.nsecsElapsed()) / 1e6;
         if (!ok) {
             std::fprintf(stderr, "run %d: the client did not connect\n", i);

@@ -1,7 +1,7 @@
 #include "BenchReports.h"
 
 #include "FirstFrame.h"
-#include "service/ConnectionController.h"
+#include "connection/ConnectionController.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 

@@ -4,14 +4,17 @@
 #include "LanguageCommands.h"
 #include "SettingsCommands.h"
 #include "ShopCommands.h"
+#include "account/Membership.h"
+#include "account/UserController.h"
+#include "catalog/DelayTable.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/ConnectionController.h"
+#include "connection/TrafficMeter.h"
+#include "flows/AccountActions.h"
+#include "flows/AccountFlow.h"
 #include "model/Regions.h"
-#include "service/AccountActions.h"
-#include "service/ConnectionController.h"
-#include "service/ConnectionMessages.h"
-#include "service/CoreControlClient.h"
-#include "service/NodeCatalog.h"
-#include "service/TrafficMeter.h"
-#include "service/UserController.h"
+#include "presentation/AccountTexts.h"
+#include "presentation/ConnectionMessages.h"
 #include "storage/StoredChoices.h"
 #include "utils/Log.h"
 #include "utils/PrivateFiles.h"
@@ -85,11 +88,11 @@ QCoro::Task<QStringList> accountLines() {
                  (account.isEmpty() ? profile.username.value_or(QString()) : account);
     lines << QStringLiteral("kind: ") +
                  (user.isEmailAccount() ? QStringLiteral("email") : QStringLiteral("device"));
-    const bool member = AccountActions::isMember(profile);
+    const bool member = isMember(profile);
     lines << QStringLiteral("member: ") + (member ? QStringLiteral("yes") : QStringLiteral("no"));
     if (member)
-        lines << QStringLiteral("expires: ") + AccountActions::membershipText(profile);
-    if (const QString badge = AccountActions::badgeText(profile.is_only_phone); !badge.isEmpty())
+        lines << QStringLiteral("expires: ") + accounttexts::membershipText(profile);
+    if (const QString badge = accounttexts::badgeText(profile.is_only_phone); !badge.isEmpty())
         lines << QStringLiteral("devices: ") + badge;
     co_return lines;
 }
@@ -421,7 +424,7 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             reply.exitCode = connection.state() == settled ? 0 : 1;
     } else if (command == u"nodes") {
         const QList<ProxyNode> nodes = co_await Services::find<NodeCatalog>().nodes();
-        const QMap<QString, int> delays = connection.delayMap();
+        const QMap<QString, int> delays = Services::find<DelayTable>().delays();
         const QString selected = StoredChoices::getCurrentProxyNodeName();
         const auto mark = [&selected](const QString& tag) {
             return tag == selected ? QStringLiteral("*") : QStringLiteral(" ");
@@ -458,8 +461,9 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         if (reply.exitCode == 0)
             reply.exitCode = failure == ConnectionController::Failure::None ? 0 : 1;
     } else if (command == u"delays") {
-        co_await CoreControlClient::urlTest();
-        const QMap<QString, int> delays = connection.delayMap();
+        DelayTable& table = Services::find<DelayTable>();
+        co_await table.measure();
+        const QMap<QString, int> delays = table.delays();
         for (auto it = delays.cbegin(); it != delays.cend(); ++it)
             reply.lines << QStringLiteral("%1 %2 ms").arg(it.key()).arg(it.value());
         if (delays.isEmpty())
@@ -494,15 +498,16 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
         if (command == u"send-code")
             outcome = co_await AccountActions::sendCode(email, Mode::Register);
         else
-            outcome = co_await AccountActions::submit(mode, email, code, password, password, true);
-        if (!outcome.message.isEmpty())
-            reply.lines << outcome.message;
+            outcome = co_await AccountActions::submit(Services::find<AccountFlow>(), mode, email, code,
+                                                      password, password, true);
+        if (const QString message = accounttexts::message(outcome); !message.isEmpty())
+            reply.lines << message;
         else if (outcome.ok)
             reply.lines << (command == u"send-code" ? QStringLiteral("code sent to %1").arg(email)
                                                     : QStringLiteral("bound to %1").arg(email));
         reply.exitCode = outcome.ok ? 0 : 1;
     } else if (command == u"logout") {
-        co_await AccountActions::logout();
+        co_await AccountActions::logout(Services::find<AccountFlow>());
         reply.lines << QStringLiteral("signed out; a new device account signs in");
     } else if (command == u"delete-account") {
         UserController& user = Services::find<UserController>();
@@ -513,8 +518,9 @@ QCoro::Task<ControlServer::Reply> ControlServer::run(QStringList args) {
             reply.exitCode = 1;
             co_return reply;
         }
-        const AccountActions::Outcome outcome = co_await AccountActions::deleteAccount();
-        reply.lines << outcome.message;
+        const AccountActions::Outcome outcome =
+            co_await AccountActions::deleteAccount(Services::find<AccountFlow>());
+        reply.lines << accounttexts::message(outcome);
         reply.exitCode = outcome.ok ? 0 : 1;
     } else if (command == u"show") {
         // A second launch (or the terminal) brings the window forward.

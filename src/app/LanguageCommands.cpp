@@ -1,6 +1,6 @@
 #include "LanguageCommands.h"
 
-#include "service/LanguageChoice.h"
+#include "presentation/LanguageChoice.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"

@@ -1,7 +1,11 @@
 #include "SettingsCommands.h"
 
-#include "service/LoadingOverlay.h"
-#include "service/SettingsActions.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/ConnectionController.h"
+#include "flows/SettingsActions.h"
+#include "presentation/LoadingOverlay.h"
+#include "presentation/SettingsTexts.h"
+#include "utils/ServiceRegistry.h"
 
 namespace {
 
@@ -22,11 +26,11 @@ QCoro::Task<ControlServer::Reply> region(const QStringList& args) {
     const RegionModel chosen =
         code == RegionModel::china().code ? RegionModel::china() : RegionModel::other();
     ControlServer::Reply reply;
-    if (co_await SettingsActions::applyRegion(chosen)) {
+    NodeCatalog* catalog = Services::isRegistered<NodeCatalog>() ? &Services::find<NodeCatalog>() : nullptr;
+    if (co_await settingstexts::applyRegionUnderOverlay(chosen, catalog)) {
         // The window, when it shows, says it as the page does.
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success,
-                                         SettingsActions::regionSwitchedText());
-        reply.lines << SettingsActions::regionSwitchedText();
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, settingstexts::regionSwitchedText());
+        reply.lines << settingstexts::regionSwitchedText();
     } else {
         reply.lines << QStringLiteral("the region could not be switched");
         reply.exitCode = 1;
@@ -41,10 +45,13 @@ QCoro::Task<ControlServer::Reply> mode(const QStringList& args) {
         co_return usageReply();
     ControlServer::Reply reply;
     const SettingsActions::ModeChange change =
-        co_await SettingsActions::changeVpnMode(SettingsActions::storedVpnMode(), chosen);
+        co_await SettingsActions::changeVpnMode(SettingsActions::storedVpnMode(), chosen,
+                                                Services::isRegistered<ConnectionController>() &&
+                                                    Services::find<ConnectionController>().isConnected());
     if (change.changed) {
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, change.message);
-        reply.lines << change.message;
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success,
+                                         settingstexts::modeChangedText(change));
+        reply.lines << settingstexts::modeChangedText(change);
     }
     reply.lines << QStringLiteral("mode: ") + shownMode();
     co_return reply;

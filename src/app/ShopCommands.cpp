@@ -2,8 +2,11 @@
 
 #include "VipPageController.h"
 #include "api/Requests.h"
-#include "service/PurchaseActions.h"
+#include "flows/AccountFlow.h"
+#include "flows/PurchaseActions.h"
+#include "presentation/ShopTexts.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QRegularExpression>
 
@@ -34,7 +37,7 @@ QCoro::Task<Reply> listProducts() {
         const Product& p = products->at(i);
         reply.lines << QStringLiteral("%1  %2  %3  ¥%4")
                            .arg(i + 1)
-                           .arg(p.id.value_or(QStringLiteral("-")), PurchaseActions::periodName(p),
+                           .arg(p.id.value_or(QStringLiteral("-")), shoptexts::periodName(p),
                                 PurchaseActions::priceText(p));
     }
     co_return reply;
@@ -59,7 +62,7 @@ QCoro::Task<Reply> buy(QString index, QString method) {
         qCWarning(lcApi) << "payment methods unreadable:" << e.what();
     }
     if (methods.isEmpty()) {
-        reply.lines << PurchaseActions::noMethodsText();
+        reply.lines << shoptexts::noMethodsText();
         reply.exitCode = 1;
         co_return reply;
     }
@@ -84,7 +87,7 @@ QCoro::Task<Reply> buy(QString index, QString method) {
         qCWarning(lcApi) << "order answer unreadable:" << e.what();
     }
     if (!placed.ok) {
-        reply.lines << PurchaseActions::orderFailedText();
+        reply.lines << shoptexts::orderFailedText();
         reply.exitCode = 1;
         co_return reply;
     }
@@ -106,8 +109,9 @@ QCoro::Task<Reply> queryOrder(QString id) {
         reply.exitCode = 2;
         co_return reply;
     }
-    const PurchaseActions::OrderState state = co_await PurchaseActions::confirmOrder(Json(toStd(id)));
-    reply.lines << PurchaseActions::confirmationText(state);
+    const PurchaseActions::OrderState state =
+        co_await PurchaseActions::confirmOrder(Json(toStd(id)), Services::find<AccountFlow>());
+    reply.lines << shoptexts::confirmationText(state);
     reply.exitCode = state == PurchaseActions::OrderState::Paid ? 0 : 1;
     co_return reply;
 }

@@ -1,13 +1,13 @@
 #include "Startup.h"
 
+#include "AppServices.h"
 #include "Assets.h"
 #include "BenchReports.h"
 #include "FirstFrame.h"
 #include "Shell.h"
 #include "Tray.h"
-#include "service/AppServices.h"
-#include "service/ConnectionController.h"
-#include "service/LanguageChoice.h"
+#include "connection/ConnectionController.h"
+#include "presentation/LanguageChoice.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -100,7 +100,6 @@ QCoro::Task<> startApplication(Application& app) {
     const bool reportFrames = qEnvironmentVariableIsSet("ORVANE_REPORT_FIRST_FRAME");
 
     // The window comes first, in its background colour, while the services start.
-    registerTheme();
     app.engine = std::make_unique<QQmlApplicationEngine>();
     app.engine->setIncubationController(&app.incubation);
     app.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -128,7 +127,8 @@ QCoro::Task<> startApplication(Application& app) {
     co_await initAppService([] { QTimer::singleShot(0, Shell::instance(), &prepareAndBuildRoot); });
 
     std::shared_ptr<QTranslator> trayCatalogue = AppLocalizations::trayCatalogue(
-        Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt));
+        Preferences::getData<std::optional<QString>>(PrefKeys::lan, std::nullopt),
+        AppLocalizations::startupLanguage());
     app.tray = std::make_unique<AppTray>(app.window);
     co_await app.tray->initSystemTray(trayCatalogue);
 

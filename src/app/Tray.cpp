@@ -1,8 +1,8 @@
 #include "Tray.h"
 
 #include "Startup.h"
-#include "service/LanguageChoice.h"
-#include "service/LoadingOverlay.h"
+#include "presentation/LanguageChoice.h"
+#include "presentation/LoadingOverlay.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"

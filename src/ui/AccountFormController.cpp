@@ -1,7 +1,10 @@
 #include "AccountFormController.h"
 
-#include "service/LoadingOverlay.h"
+#include "flows/AccountFlow.h"
+#include "presentation/AccountTexts.h"
+#include "presentation/LoadingOverlay.h"
 #include "utils/Log.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QPointer>
 
@@ -37,17 +40,18 @@ AccountFormController::submitForm(QString email, QString code, QString password,
     LoadingOverlay& overlay = LoadingOverlay::instance();
     const AccountActions::Mode mode = m_mode;
     // Refusals of the form are told without the spinner.
-    if (const QString problem = AccountActions::formProblem(mode, email, code, password, confirmation);
-        !problem.isEmpty()) {
-        overlay.toast(LoadingOverlay::Kind::Plain, problem);
-        co_return AccountActions::Outcome{false, problem, LoadingOverlay::Kind::Plain, false};
+    if (const AccountActions::Result problem =
+            AccountActions::formProblem(mode, email, code, password, confirmation);
+        problem != AccountActions::Result::Quiet) {
+        overlay.toast(LoadingOverlay::Kind::Plain, accounttexts::message(problem));
+        co_return AccountActions::Outcome{false, problem, {}, false};
     }
     overlay.showSpinner();
-    const AccountActions::Outcome outcome =
-        co_await AccountActions::submit(mode, email, code, password, confirmation);
+    const AccountActions::Outcome outcome = co_await AccountActions::submit(
+        Services::find<AccountFlow>(), mode, email, code, password, confirmation);
     overlay.dismiss();
-    if (!outcome.message.isEmpty())
-        overlay.toast(outcome.kind, outcome.message);
+    if (const QString message = accounttexts::message(outcome); !message.isEmpty())
+        overlay.toast(accounttexts::kind(outcome), message);
     if (outcome.ok && self)
         emit self->finished();
     co_return outcome;
@@ -57,7 +61,7 @@ QCoro::Task<> AccountFormController::requestCode(QString email) {
     if (email.isEmpty()) {
         // Said even while a countdown runs.
         const AccountActions::Outcome refused = co_await AccountActions::sendCode(email, m_mode);
-        LoadingOverlay::instance().toast(refused.kind, refused.message);
+        LoadingOverlay::instance().toast(accounttexts::kind(refused), accounttexts::message(refused));
         co_return;
     }
     if (m_countdown != kCountdownStart || m_countdownTimer.isActive())
@@ -66,8 +70,8 @@ QCoro::Task<> AccountFormController::requestCode(QString email) {
     m_countdownTimer.start();
     QPointer<AccountFormController> self(this);
     const AccountActions::Outcome outcome = co_await AccountActions::sendCode(email, m_mode);
-    if (!outcome.ok && !outcome.message.isEmpty())
-        LoadingOverlay::instance().toast(outcome.kind, outcome.message);
+    if (const QString message = accounttexts::message(outcome); !outcome.ok && !message.isEmpty())
+        LoadingOverlay::instance().toast(accounttexts::kind(outcome), message);
     if (outcome.ok && self && self->m_countdownTimer.isActive()) {
         self->m_showNumber = true;
         emit self->countdownChanged();

@@ -1,9 +1,12 @@
 #include "AccountPanelController.h"
 
+#include "account/Membership.h"
+#include "account/UserController.h"
 #include "api/Requests.h"
-#include "service/AppNotificationController.h"
-#include "service/LoadingOverlay.h"
-#include "service/UserController.h"
+#include "flows/AccountFlow.h"
+#include "presentation/AccountTexts.h"
+#include "presentation/AppNotificationController.h"
+#include "presentation/LoadingOverlay.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
@@ -24,7 +27,8 @@ UserController& session() {
 AccountPanelController::AccountPanelController(QObject* parent) : QObject(parent) {
     UserController& user = session();
     connect(&user, &UserController::profileChanged, this, &AccountPanelController::changed);
-    connect(&user, &UserController::signedIn, this, &AccountPanelController::changed);
+    connect(&Services::find<AccountFlow>(), &AccountFlow::accountChanged, this,
+            &AccountPanelController::changed);
     connect(&user, &UserController::newAccountSignedIn, this, &AccountPanelController::changed);
     // the badge and the membership line are catalogue texts
     connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, &AccountPanelController::changed);
@@ -35,19 +39,19 @@ AccountPanelController::AccountPanelController(QObject* parent) : QObject(parent
 }
 
 QString AccountPanelController::shownName() const {
-    return AccountActions::shownName(session().userInfo().username);
+    return accounttexts::shownName(session().userInfo().username);
 }
 
 QString AccountPanelController::badgeText() const {
-    return session().isSignedIn() ? AccountActions::badgeText(session().userInfo().is_only_phone) : QString();
+    return session().isSignedIn() ? accounttexts::badgeText(session().userInfo().is_only_phone) : QString();
 }
 
 QString AccountPanelController::membershipText() const {
-    return AccountActions::membershipText(session().userInfo());
+    return accounttexts::membershipText(session().userInfo());
 }
 
 bool AccountPanelController::member() const {
-    return AccountActions::isMember(session().userInfo());
+    return isMember(session().userInfo());
 }
 
 bool AccountPanelController::signedIn() const {
@@ -81,24 +85,25 @@ bool AccountPanelController::copyName() {
 
 QCoro::Task<> AccountPanelController::signOut() {
     LoadingOverlay::instance().showSpinner();
-    co_await AccountActions::logout();
+    co_await AccountActions::logout(Services::find<AccountFlow>());
     LoadingOverlay::instance().dismiss();
 }
 
 bool AccountPanelController::mayDelete() {
     if (session().isSignedIn())
         return true;
-    //% "Not logged in"
-    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Plain, qtTrId("mine_not_logged_in"));
+    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Plain,
+                                     accounttexts::message(AccountActions::Result::NotSignedIn));
     return false;
 }
 
 QCoro::Task<AccountActions::Outcome> AccountPanelController::removeAccount() {
     LoadingOverlay::instance().showSpinner();
-    const AccountActions::Outcome outcome = co_await AccountActions::deleteAccount();
+    const AccountActions::Outcome outcome =
+        co_await AccountActions::deleteAccount(Services::find<AccountFlow>());
     LoadingOverlay::instance().dismiss();
-    if (!outcome.message.isEmpty())
-        LoadingOverlay::instance().toast(outcome.kind, outcome.message);
+    if (const QString message = accounttexts::message(outcome); !message.isEmpty())
+        LoadingOverlay::instance().toast(accounttexts::kind(outcome), message);
     co_return outcome;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/AccountActions.h"
+#include "flows/AccountActions.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -4,8 +4,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The palette by role. Dark whenever the theme manager is registered (from start-up on);
-// before that, the operating system's appearance decides.
+// The palette by role. The product always runs dark, whatever the desktop's appearance.
 class Colors : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,8 +1,9 @@
 #include "ConnectionButtonController.h"
 
-#include "service/ConnectionMessages.h"
-#include "service/LoadingOverlay.h"
-#include "service/UserController.h"
+#include "account/UserController.h"
+#include "flows/MembershipGuard.h"
+#include "presentation/ConnectionMessages.h"
+#include "presentation/LoadingOverlay.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 
@@ -33,10 +34,7 @@ ConnectionButtonController* ConnectionButtonController::create(QQmlEngine*, QJSE
     return instance();
 }
 
-ConnectionButtonController::ConnectionButtonController(QObject* parent) : QObject(parent) {
-    m_vipTimer.setInterval(kVipCheckMs);
-    connect(&m_vipTimer, &QTimer::timeout, this, [this] { checkVip(); });
-}
+ConnectionButtonController::ConnectionButtonController(QObject* parent) : QObject(parent) {}
 
 ConnectionController& ConnectionButtonController::connection() const {
     ConnectionController& current = Services::find<ConnectionController>();
@@ -50,6 +48,10 @@ ConnectionController& ConnectionButtonController::connection() const {
             LoadingOverlay::instance().toast(LoadingOverlay::Kind::Error,
                                              connectionmessages::connectionLost());
         });
+        if (Services::isRegistered<MembershipGuard>())
+            connect(&Services::find<MembershipGuard>(), &MembershipGuard::connectionEnded, self,
+                    //% "VIP expired, connection disconnected"
+                    [self] { self->say(qtTrId("conn_vip_expired")); });
     }
     return current;
 }
@@ -66,9 +68,6 @@ void ConnectionButtonController::setShown(bool shown) {
     m_shown = shown;
     if (shown && Services::isRegistered<ConnectionController>())
         connection(); // follow the state from now on
-    // The membership check runs from the button's first appearance until the program ends.
-    if (shown && !m_vipTimer.isActive())
-        m_vipTimer.start();
     emit shownChanged();
 }
 
@@ -97,13 +96,4 @@ QCoro::Task<QString> ConnectionButtonController::toggle() {
     else if (failure == Failure::NotMember)
         emit vipPageRequested();
     co_return say(connectionmessages::forButton(failure, controller.state()));
-}
-
-QCoro::Task<> ConnectionButtonController::checkVip() {
-    if (!Services::isRegistered<UserController>() || !Services::find<UserController>().isSignedIn())
-        co_return;
-    const UserInfo profile = co_await Services::find<UserController>().getUserInfo();
-    if (co_await connection().enforceMembership(profile))
-        //% "VIP expired, connection disconnected"
-        say(qtTrId("conn_vip_expired"));
 }

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "service/ConnectionController.h"
+#include "connection/ConnectionController.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
 
 // The big button: one press connects or disconnects through the connection controller, which
-// owns the state; the button shows it, keeps the spinner and says what happened. It also runs
-// the 60-second membership check while the program runs.
+// owns the state; the button shows it, keeps the spinner and says what happened, also when a
+// connection ends because the membership has.
 class ConnectionButtonController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,8 +23,6 @@ class ConnectionButtonController : public QObject {
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
-    static constexpr int kVipCheckMs = 60000;
-
     static ConnectionButtonController* instance();
     static ConnectionButtonController* create(QQmlEngine*, QJSEngine*);
 
@@ -37,9 +34,6 @@ public:
     // The press. The result is what the user was told ("" when nothing was said).
     QCoro::Task<QString> toggle();
     Q_INVOKABLE void press() { toggle(); }
-
-    // The membership check of the timer: a non-member's connection ends, and the user is told.
-    QCoro::Task<> checkVip();
 
 signals:
     void stateChanged();
@@ -53,7 +47,6 @@ private:
     ConnectionController& connection() const;
     QString say(const QString& text);
 
-    QTimer m_vipTimer;
     bool m_shown = false;
     mutable QPointer<ConnectionController> m_following;
 };

@@ -1,9 +1,26 @@
 #include "FunctionSettingsController.h"
 
-#include "service/LoadingOverlay.h"
-#include "service/SettingsActions.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/ConnectionController.h"
+#include "flows/SettingsActions.h"
+#include "presentation/LoadingOverlay.h"
+#include "presentation/SettingsTexts.h"
+#include "utils/ServiceRegistry.h"
 
 #include <QPointer>
+
+namespace {
+
+NodeCatalog* catalog() {
+    return Services::isRegistered<NodeCatalog>() ? &Services::find<NodeCatalog>() : nullptr;
+}
+
+bool connected() {
+    return Services::isRegistered<ConnectionController>() &&
+           Services::find<ConnectionController>().isConnected();
+}
+
+} // namespace
 
 FunctionSettingsController::FunctionSettingsController(QObject* parent)
     : QObject(parent), m_regionCode(SettingsActions::storedRegion().code),
@@ -12,11 +29,11 @@ FunctionSettingsController::FunctionSettingsController(QObject* parent)
       m_adBlocking(SettingsActions::isProtectionOn(SettingsActions::Protection::Ads)) {}
 
 QString FunctionSettingsController::vpnModeLabel() const {
-    return SettingsActions::vpnModeLabel(m_vpnMode);
+    return settingstexts::vpnModeLabel(m_vpnMode);
 }
 
 QString FunctionSettingsController::vpnModeDescription() const {
-    return SettingsActions::vpnModeDescription(m_vpnMode);
+    return settingstexts::vpnModeDescription(m_vpnMode);
 }
 
 QStringList FunctionSettingsController::vpnModes() const {
@@ -26,14 +43,14 @@ QStringList FunctionSettingsController::vpnModes() const {
 QStringList FunctionSettingsController::vpnModeLabels() const {
     QStringList labels;
     for (const QString& mode : vpnModes())
-        labels << SettingsActions::vpnModeLabel(mode);
+        labels << settingstexts::vpnModeLabel(mode);
     return labels;
 }
 
 QStringList FunctionSettingsController::vpnModeDescriptions() const {
     QStringList descriptions;
     for (const QString& mode : vpnModes())
-        descriptions << SettingsActions::vpnModeDescription(mode);
+        descriptions << settingstexts::vpnModeDescription(mode);
     return descriptions;
 }
 
@@ -43,21 +60,21 @@ QCoro::Task<> FunctionSettingsController::changeRegion(QString code) {
     m_regionCode = region.code;
     emit regionChanged();
     QPointer<FunctionSettingsController> page(this);
-    const bool switched = co_await SettingsActions::applyRegion(region);
+    const bool switched = co_await settingstexts::applyRegionUnderOverlay(region, catalog());
     // said only while the page is still there
     if (switched && page)
-        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success,
-                                         SettingsActions::regionSwitchedText());
+        LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, settingstexts::regionSwitchedText());
 }
 
 QCoro::Task<> FunctionSettingsController::changeVpnMode(QString mode) {
     QPointer<FunctionSettingsController> page(this);
-    const SettingsActions::ModeChange change = co_await SettingsActions::changeVpnMode(m_vpnMode, mode);
+    const SettingsActions::ModeChange change =
+        co_await SettingsActions::changeVpnMode(m_vpnMode, mode, connected());
     if (!change.changed || !page)
         co_return;
     m_vpnMode = mode;
     emit vpnModeChanged();
-    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, change.message);
+    LoadingOverlay::instance().toast(LoadingOverlay::Kind::Success, settingstexts::modeChangedText(change));
 }
 
 void FunctionSettingsController::setSiteProtection(bool on) {

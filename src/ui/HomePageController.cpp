@@ -1,13 +1,14 @@
 #include "HomePageController.h"
 
+#include "account/Membership.h"
+#include "account/UserController.h"
+#include "catalog/DelayTable.h"
+#include "catalog/ServerConfig.h"
+#include "connection/ConnectionController.h"
+#include "connection/TrafficMeter.h"
 #include "model/CountryHelper.h"
-#include "service/AppNotificationController.h"
-#include "service/ConnectionController.h"
-#include "service/CoreControlClient.h"
-#include "service/ReviewService.h"
-#include "service/ServerConfig.h"
-#include "service/TrafficMeter.h"
-#include "service/UserController.h"
+#include "presentation/AppNotificationController.h"
+#include "presentation/ReviewService.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -30,7 +31,10 @@ AppNotificationController& notif() {
 
 HomePageController::HomePageController(QObject* parent) : QObject(parent) {
     m_delayTimer.setInterval(kDelayTestSeconds * 1000);
-    connect(&m_delayTimer, &QTimer::timeout, this, [] { CoreControlClient::urlTest(); });
+    connect(&m_delayTimer, &QTimer::timeout, this, [] {
+        if (Services::isRegistered<DelayTable>())
+            Services::find<DelayTable>().measure();
+    });
     // the strip names the region in the interface language
     connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, &HomePageController::refreshStrip);
     refreshStrip();
@@ -94,7 +98,7 @@ QCoro::Task<> HomePageController::initDaemon() {
             const ServerConfig::Reading reading = co_await ServerConfig::read();
             if (!self)
                 co_return;
-            ServerConfig::raiseNotices(reading, notif());
+            notif().raiseFromServer(reading);
             self->refreshStrip();
         } catch (const std::exception& e) {
             qCWarning(lcUi) << "server configuration unreadable:" << e.what();
@@ -103,7 +107,11 @@ QCoro::Task<> HomePageController::initDaemon() {
     m_delayTimer.start();
     if (co_await checkUserVip()) {
         // A member may be asked to rate the app, a moment after the page has settled.
-        QTimer::singleShot(kReviewDelayMs, this, [] { ReviewService().checkAndRequestReview(); });
+        // The service lives in the request's own frame: the request outlives this call.
+        QTimer::singleShot(kReviewDelayMs, this, []() -> QCoro::Task<> {
+            ReviewService review;
+            co_await review.checkAndRequestReview();
+        });
     }
 }
 
@@ -115,8 +123,8 @@ QCoro::Task<bool> HomePageController::checkUserVip() {
             qCInfo(lcUi) << "membership not checked: no profile yet";
             co_return false;
         }
-        if (profile.is_vip != 1) {
-            co_await Services::find<ConnectionController>().enforceMembership(profile);
+        // A running connection has been ended by the membership guard already.
+        if (!isMember(profile)) {
             notif().setShowVipExpired(true);
             co_return false;
         }

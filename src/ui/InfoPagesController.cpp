@@ -1,10 +1,10 @@
 #include "InfoPagesController.h"
 
 #include "Shell.h"
+#include "catalog/ServerConfig.h"
 #include "platform/MailProgram.h"
 #include "platform/PackageInfo.h"
-#include "service/LoadingOverlay.h"
-#include "service/ServerConfig.h"
+#include "presentation/LoadingOverlay.h"
 #include "utils/Log.h"
 #include "utils/Settings.h"
 #include "utils/UrlUtils.h"

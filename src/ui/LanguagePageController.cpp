@@ -1,6 +1,6 @@
 #include "LanguagePageController.h"
 
-#include "service/LanguageChoice.h"
+#include "presentation/LanguageChoice.h"
 #include "utils/ServiceRegistry.h"
 
 #include <QVariantMap>

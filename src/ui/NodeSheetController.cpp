@@ -1,11 +1,12 @@
 #include "NodeSheetController.h"
 
-#include "service/ConnectionController.h"
-#include "service/ConnectionMessages.h"
-#include "service/CoreControlClient.h"
-#include "service/LoadingOverlay.h"
-#include "service/NodeCatalog.h"
-#include "service/UserController.h"
+#include "account/UserController.h"
+#include "catalog/DelayTable.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/ConnectionController.h"
+#include "engine/CoreControlClient.h"
+#include "presentation/ConnectionMessages.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 #include "utils/Async.h"
@@ -42,11 +43,11 @@ private:
 
 NodeSheetController::NodeSheetController(QObject* parent)
     : QObject(parent), m_catalog(Services::find<NodeCatalog>()), m_user(Services::find<UserController>()),
-      m_connection(Services::find<ConnectionController>()) {
+      m_connection(Services::find<ConnectionController>()), m_delays(Services::find<DelayTable>()) {
     // Rows follow the delay test as it fills the table.
-    connect(&m_connection, &ConnectionController::delayMapChanged, this, [this] {
+    connect(&m_delays, &DelayTable::changed, this, [this] {
         if (m_mounted)
-            m_rows.setDelays(m_connection.delayMap());
+            m_rows.setDelays(m_delays.delays());
     });
     // An open sheet names regions, badges and loads in the new language at once.
     connect(&LanguageChanges::instance(), &LanguageChanges::changed, this, [this] {
@@ -102,7 +103,7 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
 
     // the list appears
     if (m_mounted) {
-        m_rows.setDelays(m_connection.delayMap());
+        m_rows.setDelays(m_delays.delays());
         m_rows.setNodes(*m_nodes, m_regionTitles);
         emit nodesChanged();
         setCurrentNodeName(m_currentNodeName);
@@ -110,14 +111,14 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
 
     // a refresh measures everything afresh
     if (refresh)
-        m_connection.setDelayMap({});
+        m_delays.clear();
 
     // delay refresh until every node has a delay, at most five rounds
     for (int round = 1; round <= kDelayRounds; ++round) {
-        co_await CoreControlClient::urlTest();
+        co_await m_delays.measure();
         if (!m_nodes || m_nodes->isEmpty())
             break;
-        const QMap<QString, int> delays = m_connection.delayMap();
+        const QMap<QString, int> delays = m_delays.delays();
         const bool complete =
             std::all_of(m_nodes->cbegin(), m_nodes->cend(),
                         [&delays](const ProxyNode& node) { return delays.contains(tagOf(node.source)); });
@@ -130,7 +131,7 @@ QCoro::Task<> NodeSheetController::loadData(bool refresh) {
     // the recommendation, only when refreshed and not in automatic mode; it is never cleared
     if (m_mounted && refresh && m_nodes && !m_nodes->isEmpty() &&
         !m_currentNodeName.contains(regions::kAutomaticTag)) {
-        if (const auto best = fastest(*m_nodes, m_connection.delayMap())) {
+        if (const auto best = fastest(*m_nodes, m_delays.delays())) {
             m_recommendedNode = best->first;
             m_recommendedDelay = best->second;
             emit recommendationChanged();

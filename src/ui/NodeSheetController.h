@@ -18,6 +18,7 @@
 #include <utility>
 
 class ConnectionController;
+class DelayTable;
 class NodeCatalog;
 class UserController;
 
@@ -122,6 +123,7 @@ private:
     NodeCatalog& m_catalog;
     UserController& m_user;
     ConnectionController& m_connection;
+    DelayTable& m_delays;
 
     std::optional<QList<ProxyNode>> m_nodes;
     QString m_currentNodeName = regions::tagOf(QStringLiteral("HK"));

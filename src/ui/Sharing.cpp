@@ -1,6 +1,6 @@
 #include "Sharing.h"
 
-#include "service/ShareUtil.h"
+#include "presentation/ShareUtil.h"
 
 void Sharing::shareApp() {
     ShareUtil::shareApp();

@@ -2,8 +2,8 @@
 
 #include "Colors.h"
 #include "platform/FreeMemory.h"
-#include "service/AppNotificationController.h"
-#include "service/LoadingOverlay.h"
+#include "presentation/AppNotificationController.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"

@@ -1,10 +1,12 @@
 #include "VipPageController.h"
 
+#include "account/UserController.h"
 #include "api/Requests.h"
-#include "service/LoadingOverlay.h"
-#include "service/PurchaseActions.h"
-#include "service/ServerConfig.h"
-#include "service/UserController.h"
+#include "catalog/ServerConfig.h"
+#include "flows/AccountFlow.h"
+#include "flows/PurchaseActions.h"
+#include "presentation/LoadingOverlay.h"
+#include "presentation/ShopTexts.h"
 #include "utils/Log.h"
 #include "utils/ServiceRegistry.h"
 
@@ -34,8 +36,7 @@ VipPageController::VipPageController(QObject* parent) : QObject(parent) {}
 QVariantList VipPageController::cards() const {
     QVariantList out;
     for (const Product& p : m_shown.mid(0, kMaxCards))
-        out << QVariantMap{{"title", PurchaseActions::periodName(p)},
-                           {"price", PurchaseActions::priceText(p)}};
+        out << QVariantMap{{"title", shoptexts::periodName(p)}, {"price", PurchaseActions::priceText(p)}};
     return out;
 }
 
@@ -54,8 +55,8 @@ QString VipPageController::buyPrice() const {
 
 void VipPageController::start() {
     load();
-    if (Services::isRegistered<UserController>())
-        connect(&Services::find<UserController>(), &UserController::signedIn, this, [this] { load(); });
+    if (Services::isRegistered<AccountFlow>())
+        connect(&Services::find<AccountFlow>(), &AccountFlow::accountChanged, this, [this] { load(); });
 }
 
 QCoro::Task<> VipPageController::load() {
@@ -131,7 +132,7 @@ QCoro::Task<> VipPageController::payFlow() {
     if (!self)
         co_return;
     if (listed.isEmpty()) {
-        overlay().toast(LoadingOverlay::Kind::Plain, PurchaseActions::noMethodsText());
+        overlay().toast(LoadingOverlay::Kind::Plain, shoptexts::noMethodsText());
         finish();
         co_return;
     }
@@ -165,7 +166,7 @@ QCoro::Task<> VipPageController::payFlow() {
     if (!self)
         co_return;
     if (!placed.ok) {
-        overlay().toast(LoadingOverlay::Kind::Plain, PurchaseActions::orderFailedText());
+        overlay().toast(LoadingOverlay::Kind::Plain, shoptexts::orderFailedText());
         finish();
         co_return;
     }
@@ -177,11 +178,12 @@ QCoro::Task<> VipPageController::payFlow() {
 QCoro::Task<> VipPageController::confirmOrder() {
     QPointer<VipPageController> self(this);
     overlay().showSpinner();
-    const PurchaseActions::OrderState state = co_await PurchaseActions::confirmOrder(m_pendingOrder);
+    const PurchaseActions::OrderState state =
+        co_await PurchaseActions::confirmOrder(m_pendingOrder, Services::find<AccountFlow>());
     overlay().dismiss();
     if (!self)
         co_return;
-    overlay().toast(LoadingOverlay::Kind::Plain, PurchaseActions::confirmationText(state));
+    overlay().toast(LoadingOverlay::Kind::Plain, shoptexts::confirmationText(state));
     if (state != PurchaseActions::OrderState::NotPaid)
         emit confirmationFinished(state == PurchaseActions::OrderState::Paid);
 }

@@ -27,6 +27,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// The backend is built beside this test.
+QString backendProgram() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-backend");
+}
+
+} // namespace
+
+namespace {
+
 constexpr int kWaitMs = 10000;
 
 struct Answer {
@@ -90,7 +99,7 @@ public:
         m_process->setProcessEnvironment(env);
         QObject::connect(m_process.get(), &QProcess::readyReadStandardError,
                          [this] { m_log += m_process->readAllStandardError(); });
-        m_process->start(QStringLiteral(ORVANE_BACKEND_EXE), QStringList{"--data", dataDir} + extra);
+        m_process->start(backendProgram(), QStringList{"--data", dataDir} + extra);
         if (!m_process->waitForStarted(kWaitMs))
             return false;
         QElapsedTimer timer;
@@ -1249,8 +1258,7 @@ void BackendTest::startupRejectsBadOptions() {
     }
     QProcess process;
     process.setProcessEnvironment(cleanEnvironment());
-    process.start(QStringLiteral(ORVANE_BACKEND_EXE),
-                  QStringList{"--data", m_dir.filePath("rejected")} + options);
+    process.start(backendProgram(), QStringList{"--data", m_dir.filePath("rejected")} + options);
     QVERIFY(process.waitForFinished(kWaitMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY(process.exitCode() != 0);

@@ -3,7 +3,7 @@
 // What must hold of every configuration the core is given, checked on the parsed result
 // independently of how CoreConfig.cpp gets there. Shared by the fuzz target and the unit test
 // that replays its corpus and the inputs it once failed on.
-#include "service/CoreConfig.h"
+#include "engine/CoreConfig.h"
 #include "utils/Json.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // libFuzzer target: any text the backend could send as a configuration. Adapting it never
 // crashes or hangs, and whatever it lets through is what the core may run.
 #include "CoreConfigInvariants.h"
-#include "service/CoreConfig.h"
+#include "engine/CoreConfig.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // libFuzzer target: any configuration text, through the node list as the client derives it
 // (prepared, its selector's members, the region outbounds, their order, one node per tag).
-#include "service/NodeList.h"
+#include "engine/NodeList.h"
 
 #include <QSet>
 #include <cstdio>

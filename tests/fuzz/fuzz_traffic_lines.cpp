@@ -2,7 +2,7 @@
 // Lines come out whole, in order, never longer than the limit, and a line that is not a pair of
 // counts yields none.
 #include "api/HttpLimits.h"
-#include "service/TrafficLines.h"
+#include "engine/TrafficLines.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,17 @@
 #include "TestSupport.h"
 
+#include "account/Membership.h"
+#include "account/UserController.h"
 #include "api/ApiClient.h"
 #include "api/ApiHostProvider.h"
 #include "api/Requests.h"
-#include "service/AppServices.h"
-#include "service/NetworkWatcher.h"
-#include "service/UserController.h"
+#include "catalog/DelayTable.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/NetworkWatcher.h"
+#include "flows/AccountFlow.h"
+#include "flows/AccountGate.h"
+#include "flows/MembershipGuard.h"
+#include "presentation/RequestPipeline.h"
 #include "storage/CredentialStore.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/Preferences.h"
@@ -271,7 +277,7 @@ RunnerLog& runnerLog() {
 
 void RecordingRunner::install() {
     runnerLog() = RunnerLog{};
-    CoreRunner::setFactory([] {
+    CoreRunner::setFactoryForTests([] {
         auto runner = std::make_unique<RecordingRunner>();
         runnerLog().current = runner.get();
         return runner;
@@ -283,8 +289,9 @@ QCoro::Task<> RecordingRunner::init() {
     co_return;
 }
 
-QCoro::Task<CoreRunner::StartResult> RecordingRunner::start() {
+QCoro::Task<CoreRunner::StartResult> RecordingRunner::start(QString configuration) {
     runnerLog().calls << "start";
+    runnerLog().configurations << configuration;
     if (runnerLog().startDelayMs > 0)
         co_await QCoro::sleepFor(std::chrono::milliseconds(runnerLog().startDelayMs));
     ++runnerLog().startsReturned;
@@ -349,13 +356,24 @@ void spin(int ms) {
 
 namespace testsupport {
 
-ConnectionController& recordedConnection() {
-    if (Services::isRegistered<ConnectionController>())
-        return Services::find<ConnectionController>();
-    return connectionWith(CoreRunner::create());
-}
+namespace {
 
-ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
+// The recorded world has no backend: a member's connect starts the core with a stand-in
+// configuration.
+class StandInGate : public ConnectionGate {
+public:
+    explicit StandInGate(UserController& session) : m_session(session) {}
+    bool signedIn() const override { return m_session.isSignedIn(); }
+    QCoro::Task<bool> mayConnect(bool /*freshProfile*/) override {
+        co_return membershipOf(m_session.userInfo()) != Membership::NotMember;
+    }
+    QCoro::Task<QString> configuration() override { co_return QStringLiteral("{\"outbounds\":[]}"); }
+
+private:
+    UserController& m_session;
+};
+
+UserController& recordedSession() {
     if (!Services::isRegistered<UserController>()) {
         UserController& session = Services::put(std::make_unique<UserController>());
         session.adoptLogin(signedInWith(QStringLiteral("tok-recorded-000001")));
@@ -364,8 +382,50 @@ ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
         member.is_vip = 1;
         session.setUserInfo(member);
     }
-    return Services::put(
-        std::make_unique<ConnectionController>(std::move(runner), Services::find<UserController>()));
+    return Services::find<UserController>();
+}
+
+std::unique_ptr<CoreRunner> createRunner() {
+    std::unique_ptr<CoreRunner> runner =
+        CoreRunner::testFactory() ? CoreRunner::testFactory()() : std::make_unique<RecordingRunner>();
+    runner->init();
+    return runner;
+}
+
+// The connection and the flows that own the account with it, as the program wires them.
+ConnectionController& registerConnection(std::unique_ptr<CoreRunner> runner, ConnectionGate& gate) {
+    UserController& session = recordedSession();
+    ConnectionController& connection =
+        Services::put(std::make_unique<ConnectionController>(std::move(runner), gate));
+    Services::put(std::make_unique<AccountFlow>(session, connection));
+    Services::put(std::make_unique<MembershipGuard>(session, connection));
+    DelayTable& delays =
+        Services::put(std::make_unique<DelayTable>([&connection] { return connection.isConnected(); }));
+    QObject::connect(&connection, &ConnectionController::nodeInUse, &delays, [&delays] { delays.measure(); });
+    return connection;
+}
+
+} // namespace
+
+ConnectionController& recordedConnection() {
+    if (Services::isRegistered<ConnectionController>())
+        return Services::find<ConnectionController>();
+    return registerConnection(createRunner(),
+                              Services::put(std::make_unique<StandInGate>(recordedSession())));
+}
+
+ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner) {
+    UserController& session = recordedSession();
+    NodeCatalog& catalog = Services::isRegistered<NodeCatalog>()
+                               ? Services::find<NodeCatalog>()
+                               : Services::put(std::make_unique<NodeCatalog>());
+    return registerConnection(std::move(runner),
+                              Services::put(std::make_unique<AccountGate>(session, catalog)));
+}
+
+DelayTable& recordedDelays() {
+    recordedConnection();
+    return Services::find<DelayTable>();
 }
 
 void setConnected(bool connected) {

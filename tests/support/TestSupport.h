@@ -1,8 +1,8 @@
 #pragma once
 
+#include "connection/ConnectionController.h"
+#include "engine/CoreRunner.h"
 #include "model/LoginInfo.h"
-#include "service/ConnectionController.h"
-#include "service/CoreRunner.h"
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
@@ -14,6 +14,7 @@
 #include <memory>
 
 class ApiClient;
+class DelayTable;
 
 namespace testsupport {
 
@@ -131,6 +132,7 @@ private:
 class RecordingRunner;
 struct RunnerLog {
     QStringList calls;
+    QStringList configurations; // what each start was given
     CoreRunner::StartResult startResult = CoreRunner::StartResult::Started;
     int startDelayMs = 0;
     int stopDelayMs = 0;
@@ -150,7 +152,7 @@ class RecordingRunner : public CoreRunner {
 public:
     static void install();
     QCoro::Task<> init() override;
-    QCoro::Task<StartResult> start() override;
+    QCoro::Task<StartResult> start(QString configuration) override;
     QCoro::Task<bool> stop() override;
     QCoro::Task<bool> setSystemProxy() override;
     QCoro::Task<bool> clearSystemProxy() override;
@@ -161,12 +163,17 @@ public:
 };
 
 // A signed-in member (no backend needed) and the connection controller over the installed
-// runner (RecordingRunner::install() first), registered as the program registers them: tests
-// move the connection state the way the program does, through the controller.
+// runner (RecordingRunner::install() first; a recording runner without it), with the flows that
+// own the account and the delay table, registered as the program registers them: tests move the
+// connection state the way the program does, through the controller. Without a backend, a start
+// is given a stand-in configuration.
 ConnectionController& recordedConnection();
 // The same over a runner of the test's choice, set up already (the real one, with stand-in
-// tools and core).
+// tools and core); its starts get the provider's configuration through the node catalog (the one
+// registered, else a new one).
 ConnectionController& connectionWith(std::unique_ptr<CoreRunner> runner);
+// The delay table of the recorded connection.
+DelayTable& recordedDelays();
 // Connects (true) or disconnects (false) through the controller and waits for it.
 void setConnected(bool connected);
 

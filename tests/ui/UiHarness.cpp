@@ -1,11 +1,11 @@
 #include "UiHarness.h"
 
+#include "AppServices.h"
 #include "Assets.h"
 #include "QuickSetup.h"
 #include "Shell.h"
 #include "TestSupport.h"
-#include "service/AppServices.h"
-#include "service/NetworkWatcher.h"
+#include "connection/NetworkWatcher.h"
 #include "utils/AppLocalizations.h"
 #include "utils/ServiceRegistry.h"
 

@@ -5,14 +5,14 @@
 #include "Colors.h"
 #include "ConnectionButtonController.h"
 #include "NodeSheetController.h"
+#include "ProxyFixtures.h"
 #include "Shell.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
-#include "service/AppNotificationController.h"
-#include "service/ConnectionController.h"
-#include "service/CoreControlClient.h"
-#include "service/ThemeManager.h"
-#include "service/UserController.h"
+#include "account/UserController.h"
+#include "connection/ConnectionController.h"
+#include "engine/CoreControlClient.h"
+#include "presentation/AppNotificationController.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
@@ -174,7 +174,12 @@ struct MemberWorld {
     ScriptedServer control;
 
     MemberWorld() {
+        // the same configuration as the one cached below, for a connect's fresh fetch
+        static const QByteArray configuration =
+            proxytest::configAnswer(configWith({"US", "HK", "SG", "JP"}).toUtf8());
         backend.respond([](const QByteArray& request) -> std::optional<QByteArray> {
+            if (proxytest::isConfigurationRequest(request))
+                return configuration;
             if (request.startsWith("GET /v1/auth/user"))
                 return ScriptedServer::answer(200, "application/json",
                                               R"({"code":0,"data":{"id":"7","is_vip":1}})");
@@ -504,7 +509,6 @@ private slots:
         QTest::addColumn<QColor>("background");
 
         CleanProfile profile;
-        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         UiHarness ui;
         QVERIFY(Colors::isDarkMode());
         const QColor bg = Colors::bgColor(), surface = Colors::surfaceColor();

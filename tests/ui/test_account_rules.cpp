@@ -1,8 +1,11 @@
 // What the account forms refuse before sending anything, and what the header card shows for a
 // profile: the checks in their order, the e-mail pattern, long names, badges and the membership.
 #include "TestSupport.h"
-#include "service/AccountActions.h"
+#include "flows/AccountActions.h"
+#include "model/UserInfo.h"
+#include "presentation/AccountTexts.h"
 #include "utils/AppLocalizations.h"
+#include "utils/Json.h"
 
 #include <QCoreApplication>
 #include <ctime>
@@ -88,7 +91,9 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, toast);
-        QCOMPARE(AccountActions::formProblem(Mode(mode), email, code, password, confirmation), toast);
+        QCOMPARE(accounttexts::message(
+                     AccountActions::formProblem(Mode(mode), email, code, password, confirmation)),
+                 toast);
     }
 
     void emailPattern_data() {
@@ -132,7 +137,7 @@ private slots:
         std::optional<QString> name;
         if (!username.isNull())
             name = username;
-        QCOMPARE(AccountActions::shownName(name), shown);
+        QCOMPARE(accounttexts::shownName(name), shown);
     }
 
     void membership_data() {
@@ -161,8 +166,8 @@ private slots:
         QFETCH(QString, membership);
         QFETCH(QString, badge);
         const UserInfo info = UserInfo::fromJson(Json::parse(profile.toStdString()));
-        QCOMPARE(AccountActions::membershipText(info), membership);
-        QCOMPARE(AccountActions::badgeText(info.is_only_phone), badge);
+        QCOMPARE(accounttexts::membershipText(info), membership);
+        QCOMPARE(accounttexts::badgeText(info.is_only_phone), badge);
     }
 };
 

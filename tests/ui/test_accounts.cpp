@@ -5,11 +5,12 @@
 #include "ConnectionButtonController.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
+#include "account/UserController.h"
 #include "api/ApiClient.h"
 #include "api/Requests.h"
-#include "service/ConnectionController.h"
-#include "service/LoadingOverlay.h"
-#include "service/UserController.h"
+#include "connection/ConnectionController.h"
+#include "flows/AccountFlow.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -133,7 +134,7 @@ struct AccountsClient {
         QCoro::waitFor(Preferences::setData(PrefKeys::welcomeDialogShown, true)); // no notice over the pages
         ui.setLanguage(language);
         UiHarness::startServices();
-        QSignalSpy signedIn(&session(), &UserController::signedIn);
+        QSignalSpy signedIn(&Services::find<AccountFlow>(), &AccountFlow::accountChanged);
         ui.loadMain();
         // the device login fully in force (a login ends a running connection a second later)
         spinUntil([&] { return session().isDeviceAccount() && signedIn.count() > 0; });
@@ -341,7 +342,7 @@ private slots:
         UiHarness& ui = client.ui;
         registerOnBackend("out@example.test", "pw");
         const BaseResponse login = loginOnBackend("out@example.test", "pw");
-        QSignalSpy signedIn(&session(), &UserController::signedIn);
+        QSignalSpy signedIn(&Services::find<AccountFlow>(), &AccountFlow::accountChanged);
         QCoro::waitFor(session().setLogin(LoginInfo::fromJson(login.data)));
         QVERIFY(spinUntil([&] { return signedIn.count() > 0; })); // a login ends a running connection first
         setConnected(true);

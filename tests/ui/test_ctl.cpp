@@ -3,12 +3,13 @@
 // reaches the programs it starts.
 #include "ControlLineInvariants.h"
 #include "ControlServer.h"
+#include "ProxyFixtures.h"
 #include "QuitSignals.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
+#include "account/UserController.h"
+#include "connection/NetworkWatcher.h"
 #include "platform/ToolProcess.h"
-#include "service/NetworkWatcher.h"
-#include "service/UserController.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
 #include "utils/ServiceRegistry.h"
@@ -41,6 +42,8 @@ struct MemberBackend {
     ScriptedServer server;
     MemberBackend() {
         server.respond([](const QByteArray& request) -> std::optional<QByteArray> {
+            if (auto configuration = proxytest::sampleConfigurationFor(request))
+                return configuration;
             if (request.startsWith("GET /v1/auth/user"))
                 return ScriptedServer::answer(200, "application/json",
                                               R"({"code":0,"data":{"id":"7","is_vip":1}})");

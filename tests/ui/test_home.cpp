@@ -2,14 +2,15 @@
 // the page looks stopped, connecting and connected. The notices have a test of their own.
 #include "ConnectionButtonController.h"
 #include "HomePageController.h"
+#include "ProxyFixtures.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
-#include "service/AppNotificationController.h"
-#include "service/ConnectionController.h"
-#include "service/LoadingOverlay.h"
-#include "service/NetworkWatcher.h"
-#include "service/TrafficMeter.h"
-#include "service/UserController.h"
+#include "account/UserController.h"
+#include "connection/ConnectionController.h"
+#include "connection/NetworkWatcher.h"
+#include "connection/TrafficMeter.h"
+#include "presentation/AppNotificationController.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -28,6 +29,8 @@ struct ProfileServer {
     QByteArray isVip = "1";
     ProfileServer() {
         server.respond([this](const QByteArray& request) -> std::optional<QByteArray> {
+            if (auto configuration = proxytest::sampleConfigurationFor(request))
+                return configuration;
             if (request.startsWith("GET /v1/auth/user"))
                 return ScriptedServer::answer(200, "application/json",
                                               R"({"code":0,"data":{"id":"7","is_vip":)" + isVip + "}}");

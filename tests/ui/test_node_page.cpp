@@ -4,18 +4,18 @@
 #include "NodeSheetController.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
+#include "account/UserController.h"
 #include "api/ApiClient.h"
+#include "catalog/DelayTable.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/ConnectionController.h"
+#include "connection/NetworkWatcher.h"
+#include "connection/TrafficMeter.h"
+#include "engine/CoreControlClient.h"
+#include "engine/NodeList.h"
 #include "model/CountryHelper.h"
-#include "service/AppNotificationController.h"
-#include "service/ConnectionController.h"
-#include "service/CoreControlClient.h"
-#include "service/LoadingOverlay.h"
-#include "service/NetworkWatcher.h"
-#include "service/NodeCatalog.h"
-#include "service/NodeList.h"
-#include "service/ThemeManager.h"
-#include "service/TrafficMeter.h"
-#include "service/UserController.h"
+#include "presentation/AppNotificationController.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -85,7 +85,7 @@ struct PageWorld {
     explicit PageWorld(const QStringList& regions, const QByteArray& delays = "{}") {
         RecordingRunner::install();
         runnerScript() = RunnerScript{};
-        CoreRunner::setFactory([] { return std::make_unique<ScriptedRunner>(); });
+        CoreRunner::setFactoryForTests([] { return std::make_unique<ScriptedRunner>(); });
         backend.script({json(R"({"code":500,"message":"refused in tests"})")});
         control.script({json(delays)});
         apiClientAt(backend.base());
@@ -158,7 +158,7 @@ private slots:
     void regionsAreListedInPriorityOrder() {
         PageWorld world({"US", "HK", "DE", "SG", "CN"});
         // every region already measured: one delay round is enough
-        world.connection().setDelayMap(
+        recordedDelays().replace(
             {{"US-auto", 210}, {"HK-auto", 40}, {"DE-auto", 160}, {"SG-auto", 75}, {"CN-auto", 9}});
         NodeSheetController page;
         QVERIFY(page.loading());
@@ -175,7 +175,7 @@ private slots:
         // a refresh while disconnected clears every delay: each row falls back to 58 ms and
         // there is still no recommendation (nothing was measured)
         QCoro::waitFor(page.loadData(true));
-        QVERIFY(world.connection().delayMap().isEmpty());
+        QVERIFY(recordedDelays().delays().isEmpty());
         for (const QString& code : QStringList{"HK", "SG", "DE", "US"})
             QCOMPARE(latencyOf(page, code), 58);
         QVERIFY(!page.recommendedNode());
@@ -184,7 +184,7 @@ private slots:
     // The first title of a region wins and a later load keeps the earlier groups in place.
     void laterLoadsKeepEarlierGroups() {
         PageWorld world({"SG", "JP"});
-        world.connection().setDelayMap({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
+        recordedDelays().replace({{"SG-auto", 90}, {"JP-auto", 90}, {"HK-auto", 90}});
         NodeSheetController page;
         QCoro::waitFor(page.loadData(false));
         QCoro::waitFor(StoredChoices::setCurrentConfig(false, configWith({"HK", "JP"})));
@@ -200,7 +200,7 @@ private slots:
     // A delay that arrives, or a new selection, changes only the rows it concerns.
     void rowsChangeOneByOne() {
         PageWorld world({"HK", "JP", "SG"});
-        world.connection().setDelayMap({{"HK-auto", 90}, {"JP-auto", 90}, {"SG-auto", 90}});
+        recordedDelays().replace({{"HK-auto", 90}, {"JP-auto", 90}, {"SG-auto", 90}});
         NodeSheetController page;
         QCoro::waitFor(page.loadData(false));
         NodeListModel& rows = *page.rows();
@@ -214,7 +214,7 @@ private slots:
             return result;
         };
 
-        world.connection().setDelayMap({{"HK-auto", 90}, {"JP-auto", 310}, {"SG-auto", 90}});
+        recordedDelays().replace({{"HK-auto", 90}, {"JP-auto", 310}, {"SG-auto", 90}});
         QCOMPARE(changedRows(), QList<int>{rows.rowOf("JP")});
         QCOMPARE(latencyOf(page, "JP"), 310);
         QCOMPARE(rowValue(page, rows.rowOf("JP"), NodeListModel::SignalLevelRole).toInt(), 1);
@@ -245,14 +245,13 @@ private slots:
         QFETCH(int, delay);
         PageWorld world({"HK", "JP", "SG"}, R"({"ALL-auto":900,"HK-auto":1200,"JP-auto":800,"SG-auto":800})");
         world.connect();
-        world.connection().setDelayMap({{"HK-auto", 5}}); // stale: the refresh clears it
+        recordedDelays().replace({{"HK-auto", 5}}); // stale: the refresh clears it
         QCoro::waitFor(StoredChoices::setCurrentProxyNodeName(selection));
 
         NodeSheetController page;
         QSignalSpy recommendation(&page, &NodeSheetController::recommendationChanged);
         page.initState(); // connected: loads with a refresh
-        QVERIFY(
-            spinUntil([&] { return !page.loading() && world.connection().delayMap().contains("SG-auto"); }));
+        QVERIFY(spinUntil([&] { return !page.loading() && recordedDelays().delays().contains("SG-auto"); }));
 
         QCOMPARE(latencyOf(page, "HK"), 120);
         QCOMPARE(latencyOf(page, "JP"), 80);
@@ -380,7 +379,7 @@ private slots:
         QCOMPARE(vip.size(), 0);
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
         // the delay test it started finishes while the services are still here
-        QVERIFY(spinUntil([&] { return world.connection().delayMap().contains("HK-auto"); }));
+        QVERIFY(spinUntil([&] { return recordedDelays().delays().contains("HK-auto"); }));
     }
 
     // Connected: the running core switches its selector. Disconnected: the core starts first and
@@ -470,7 +469,7 @@ private slots:
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(),
                  switched ? QStringLiteral("HK-auto") : QStringLiteral("ALL-auto"));
         if (switched && connected) // a hot switch measures the delays again right away
-            QVERIFY(spinUntil([&] { return world.connection().delayMap().value("SG-auto") == 80; }));
+            QVERIFY(spinUntil([&] { return recordedDelays().delays().value("SG-auto") == 80; }));
     }
 
     // The page's own region names: a fixed table per interface language that agrees with the
@@ -523,7 +522,7 @@ private slots:
         QVERIFY(spinUntil([&] { return page.isNull(); }));
         QCOMPARE(StoredChoices::getCurrentProxyNodeName(), QStringLiteral("HK-auto"));
         QCOMPARE(StoredChoices::getCurrentProxyShowName(), QStringLiteral("中国香港,HK-auto"));
-        QVERIFY(spinUntil([&] { return world.connection().delayMap().contains("HK-auto"); }));
+        QVERIFY(spinUntil([&] { return recordedDelays().delays().contains("HK-auto"); }));
     }
 
     // The sheet in the window: loading, then the list with a recommendation (both as screenshots),
@@ -541,7 +540,6 @@ private slots:
             R"({"HK-auto":1200,"SG-auto":800,"JP-auto":950,"TW-auto":1600,"US-auto":2300,"DE-auto":4600,"GB-auto":3100})");
         world.backend.script({std::nullopt});
         Services::put(std::make_unique<TrafficMeter>());
-        Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         Services::lazyPut<AppNotificationController>(
             [] { return std::make_unique<AppNotificationController>(); });
         world.connect();

@@ -4,9 +4,10 @@
 #include "HomePageController.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
+#include "account/UserController.h"
 #include "api/Requests.h"
-#include "service/AppNotificationController.h"
-#include "service/UserController.h"
+#include "flows/AccountFlow.h"
+#include "presentation/AppNotificationController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(spinUntil([&] { return !openPopup(ui, "accountOfflineNotice"); }));
         QVERIFY(spinUntil([&] { return session.isDeviceAccount(); }));
 
-        QCoro::waitFor(session.limitLogin(QString()));
+        QCoro::waitFor(Services::find<AccountFlow>().forcedSignOut(QString()));
         QVERIFY(spinUntil([&] { return settled(ui, "accountOfflineNotice"); }));
         QCOMPARE(ui.find("noticeMessage")->property("text").toString(),
                  QStringLiteral("This account is signed in on too many devices, so this device has been "

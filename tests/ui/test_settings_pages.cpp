@@ -7,7 +7,7 @@
 #include "UiHarness.h"
 #include "platform/MailProgram.h"
 #include "platform/PackageInfo.h"
-#include "service/LoadingOverlay.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/Settings.h"

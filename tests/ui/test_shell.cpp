@@ -1,15 +1,14 @@
 // The application shell: palette, catalogue choice, tray, window options, first-launch
 // consent and the update prompt — with screenshots of the dialogs in every language.
+#include "AppServices.h"
 #include "Colors.h"
 #include "Shell.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "Tray.h"
 #include "UiHarness.h"
-#include "service/AppServices.h"
-#include "service/LoadingOverlay.h"
-#include "service/NetworkWatcher.h"
-#include "service/ThemeManager.h"
+#include "connection/NetworkWatcher.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -111,16 +110,11 @@ private slots:
         QVERIFY((mappedFontFiles() - home).isEmpty());
     }
 
-    void paletteIsDarkOnceThemeManagerIsRegistered() {
+    // The product runs dark on any desktop, from the first colour read.
+    void paletteIsDarkOnALightDesktop() {
         CleanProfile profile;
+        const QPalette system = QGuiApplication::palette();
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
-        QCOMPARE(Colors::bgColor(), QColor::fromRgba(0xFFF6F8FA)); // system appearance: light
-        QCOMPARE(Colors::priColor(), QColor::fromRgba(0xFF4384C5));
-        QGuiApplication::setPalette(paletteWithWindow(QColor(0x20, 0x20, 0x20)));
-        QCOMPARE(Colors::bgColor(), QColor::fromRgba(0xFF0A0E1A)); // system appearance: dark
-
-        QGuiApplication::setPalette(paletteWithWindow(Qt::white));
-        ThemeManager& theme = Services::put(std::make_unique<ThemeManager>(ThemeManager::Dark));
         const QList<std::pair<QColor, QRgb>> dark{{Colors::bgColor(), 0xFF0A0E1A},
                                                   {Colors::surfaceColor(), 0xFF2F3F59},
                                                   {Colors::fontColor(), 0xFFE0E6ED},
@@ -133,7 +127,11 @@ private slots:
         for (const auto& [colour, expected] : dark)
             QCOMPARE(colour, QColor::fromRgba(expected));
         QVERIFY(qAbs(Colors::shadowColor().alphaF() - 0.3) < 0.01);
-        QCoro::waitFor(theme.loadThemeMode());
+        QGuiApplication::setPalette(system);
+
+        // and start-up stores the mode for whoever reads the preferences
+        UiHarness ui;
+        UiHarness::startServices();
         QCOMPARE(Preferences::getData<int>(PrefKeys::themeMode, 0), 2);
     }
 
@@ -158,10 +156,17 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QStringList>("labels");
         const QString copy = QStringLiteral("复制终端代理设置");
+        // a system language we have no catalogue for: the interface falls back to English, and so
+        // does the tray
         QTest::newRow("nothing stored, german system")
-            << QVariant() << "de_DE" << QStringList{"显示", "隐藏", copy, "退出"};
+            << QVariant() << "de_DE" << QStringList{"Show", "Hide", copy, "Exit"};
         QTest::newRow("nothing stored, english system")
             << QVariant() << "en_US" << QStringList{"Show", "Hide", copy, "Exit"};
+        // the interface chooses English under a locale no catalogue has; the tray speaks as it does
+        QTest::newRow("nothing stored, locale C")
+            << QVariant() << "C" << QStringList{"Show", "Hide", copy, "Exit"};
+        QTest::newRow("nothing stored, vietnamese system")
+            << QVariant() << "vi_VN" << QStringList{"Hiện", "Ẩn", copy, "Thoát"};
         QTest::newRow("zh_CN") << QVariant("zh_CN") << "en_US" << QStringList{"显示", "隐藏", copy, "退出"};
         QTest::newRow("ru") << QVariant("ru") << "en_US" << QStringList{"Показать", "Скрыть", copy, "Выход"};
         QTest::newRow("vi") << QVariant("vi") << "en_US" << QStringList{"Hiện", "Ẩn", copy, "Thoát"};
@@ -177,7 +182,8 @@ private slots:
         QFETCH(QString, system);
         QFETCH(QStringList, labels);
         auto catalogue = AppLocalizations::trayCatalogue(
-            lan.isValid() ? std::optional(lan.toString()) : std::nullopt, QLocale(system));
+            lan.isValid() ? std::optional(lan.toString()) : std::nullopt,
+            AppLocalizations::startupLanguage({system})); // the interface's language on that system
         QStringList got;
         QStringList keys;
         for (const AppTray::Item& item : AppTray::menuItems(catalogue.get())) {
@@ -301,7 +307,6 @@ private slots:
         const QPalette system = QGuiApplication::palette();
         QGuiApplication::setPalette(paletteWithWindow(Qt::white));
         UiHarness ui;
-        registerTheme(); // as start-up does before the window
         QQuickWindow* window = Shell::loadWindow(ui.engine());
         QVERIFY(window);
         window->show();

@@ -7,11 +7,13 @@
 #include "TestSupport.h"
 #include "UiHarness.h"
 #include "VipPageController.h"
+#include "account/UserController.h"
 #include "api/Requests.h"
-#include "service/AppNotificationController.h"
-#include "service/LoadingOverlay.h"
-#include "service/PurchaseActions.h"
-#include "service/UserController.h"
+#include "flows/AccountFlow.h"
+#include "flows/PurchaseActions.h"
+#include "presentation/AppNotificationController.h"
+#include "presentation/LoadingOverlay.h"
+#include "presentation/ShopTexts.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/AppLocalizations.h"
@@ -131,7 +133,7 @@ struct ShopClient {
         UiHarness::startServices();
         // the device login fully in force: its sign-in signal reloads the offer, which must not
         // happen under a test
-        QSignalSpy signedIn(&session(), &UserController::signedIn);
+        QSignalSpy signedIn(&Services::find<AccountFlow>(), &AccountFlow::accountChanged);
         spinUntil([&] { return session().isSignedIn() && signedIn.count() > 0; });
         page = std::make_unique<VipPageController>();
         page->start();
@@ -345,7 +347,7 @@ private slots:
         Product p;
         p.name = name;
         p.price = price;
-        QCOMPARE(PurchaseActions::periodName(p), title);
+        QCOMPARE(shoptexts::periodName(p), title);
         QCOMPARE(PurchaseActions::priceText(p), shown);
         QCoreApplication::removeTranslator(catalogue.get());
     }
@@ -589,7 +591,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
 
         AppNotificationController& notices = Services::find<AppNotificationController>();
-        QSignalSpy signedIn(&session(), &UserController::signedIn);
+        QSignalSpy signedIn(&Services::find<AccountFlow>(), &AccountFlow::accountChanged);
         client.shop.orderStatus = "PAID";
         client.shop.vip = 1;
         page.confirmPaid();
@@ -628,7 +630,7 @@ private slots:
         UiHarness ui;
         ui.setLanguage(language);
         UiHarness::startServices();
-        QSignalSpy signedIn(&session(), &UserController::signedIn);
+        QSignalSpy signedIn(&Services::find<AccountFlow>(), &AccountFlow::accountChanged);
         QVERIFY(ui.loadMain());
         // the device login fully in force: its sign-in signal would reload the offer under the test
         QVERIFY(spinUntil([&] { return session().isDeviceAccount() && signedIn.count() > 0; }));

@@ -45,7 +45,7 @@ QString AppLocalizations::startupLanguage(const QStringList& preferred) {
 }
 
 std::unique_ptr<QTranslator> AppLocalizations::trayCatalogue(const std::optional<QString>& lan,
-                                                             const QLocale& system) {
+                                                             const QString& interfaceLanguage) {
     QString language;
     if (lan && !lan->isEmpty()) {
         const QStringList parts = lan->split(u'_');
@@ -55,7 +55,7 @@ std::unique_ptr<QTranslator> AppLocalizations::trayCatalogue(const std::optional
         }
         language = parts[0];
     } else {
-        language = system.name().section(u'_', 0, 0);
+        language = interfaceLanguage;
     }
     try {
         return lookupAppLocalizations(language);

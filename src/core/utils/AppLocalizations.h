@@ -25,10 +25,12 @@ public:
     // support, else English.
     static QString startupLanguage(const QStringList& preferred = QLocale::system().uiLanguages());
 
-    // The tray's catalogue at start-up: the stored "lan" ("zh", "zh_CN"), or the system's
-    // primary locale when none is stored. None when that language is not supported.
+    // The tray's catalogue at start-up: the stored "lan" ("zh", "zh_CN"), or the language the
+    // interface chose when none is stored (so that the tray never speaks another language than
+    // the window, also under a locale no catalogue has, such as "C"). None when the stored
+    // language is not supported.
     static std::unique_ptr<QTranslator> trayCatalogue(const std::optional<QString>& lan,
-                                                      const QLocale& system = QLocale::system());
+                                                      const QString& interfaceLanguage = currentLanguage());
 
     // The language of the interface's catalogue right now ("en" until one is chosen).
     static QString currentLanguage();

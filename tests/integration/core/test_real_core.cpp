@@ -2,16 +2,17 @@
 // libcore, two ss-server upstreams (HK, JP) carry the traffic, and the macOS tools are the
 // recording fakes. Only loopback addresses are used.
 #include "TestSupport.h"
+#include "account/UserController.h"
 #include "api/ApiClient.h"
 #include "api/Requests.h"
+#include "catalog/DelayTable.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/NetworkWatcher.h"
+#include "connection/TrafficMeter.h"
+#include "engine/CoreConfig.h"
+#include "engine/CoreControlClient.h"
+#include "engine/SingBoxRunner.h"
 #include "model/LoginInfo.h"
-#include "service/CoreConfig.h"
-#include "service/CoreControlClient.h"
-#include "service/NetworkWatcher.h"
-#include "service/NodeCatalog.h"
-#include "service/SingBoxRunner.h"
-#include "service/TrafficMeter.h"
-#include "service/UserController.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/ServiceRegistry.h"
@@ -480,12 +481,13 @@ private slots:
             10000);
 
         int delayEvents = 0;
-        connect(&connection(), &ConnectionController::delaysMeasured, [&] { ++delayEvents; });
-        QCoro::waitFor(CoreControlClient::urlTest());
+        DelayTable& delays = Services::find<DelayTable>();
+        connect(&delays, &DelayTable::measured, [&] { ++delayEvents; });
+        QCoro::waitFor(delays.measure());
         QVERIFY(spinUntil([&] { return delayEvents == 1; }));
-        QVERIFY2(connection().delayMap().contains("JP-auto"),
-                 qPrintable(QStringList(connection().delayMap().keys()).join(",")));
-        for (int shown : connection().delayMap())
+        QVERIFY2(delays.delays().contains("JP-auto"),
+                 qPrintable(QStringList(delays.delays().keys()).join(",")));
+        for (int shown : delays.delays())
             QVERIFY(shown > 0);
         QVERIFY(m_delay->requests >= 2);
 

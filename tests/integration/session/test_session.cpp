@@ -1,13 +1,14 @@
 // The user session against the real reference backend: the device signs itself in, keeps its
 // token in the credential store, enforces membership and recovers from forced sign-outs.
+#include "AppServices.h"
 #include "TestSupport.h"
+#include "account/UserController.h"
 #include "api/ApiClient.h"
 #include "api/Requests.h"
-#include "service/AppServices.h"
-#include "service/ConnectionController.h"
-#include "service/GeoDetector.h"
-#include "service/NetworkWatcher.h"
-#include "service/UserController.h"
+#include "catalog/GeoDetector.h"
+#include "connection/ConnectionController.h"
+#include "connection/NetworkWatcher.h"
+#include "flows/AccountFlow.h"
 #include "storage/CredentialStore.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
@@ -58,10 +59,10 @@ private slots:
         QElapsedTimer sinceStart;
         sinceStart.start();
         QCoro::Task<> startUp = initAppService();
-        QVERIFY(spinUntil([] { return Services::isRegistered<UserController>(); }));
+        QVERIFY(spinUntil([] { return Services::isRegistered<AccountFlow>(); }));
         int loginEvents = 0;
         qint64 loginEventAt = 0;
-        connect(&session(), &UserController::signedIn, [&] {
+        connect(&Services::find<AccountFlow>(), &AccountFlow::accountChanged, [&] {
             if (!loginEvents++)
                 loginEventAt = sinceStart.elapsed();
         });
@@ -230,7 +231,7 @@ private slots:
         QCoro::waitFor(Preferences::setData(PrefKeys::systemProxyPointedService,
                                             QStringLiteral("{\"service\":\"Wi-Fi\"}")));
         int tips = 0;
-        connect(&session(), &UserController::signedOutElsewhere, [&] { ++tips; });
+        connect(&Services::find<AccountFlow>(), &AccountFlow::signedOutElsewhere, [&] { ++tips; });
 
         // another device signs in to the same account and pushes this one out
         {

@@ -4,7 +4,7 @@
 #include "api/ApiClient.h"
 #include "api/ApiHostProvider.h"
 #include "api/Requests.h"
-#include "service/LoadingOverlay.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/ConfigText.h"

@@ -137,12 +137,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, Order::fromJson(Json::parse(R"({"created_at":"soon"})")));
     }
 
-    void regionNames() {
-        QCOMPARE(RegionModel::other().localizedName("ru"), QStringLiteral("Другие"));
-        QCOMPARE(RegionModel::china().localizedName("vi"), QStringLiteral("Trung Quốc"));
-        QCOMPARE(RegionModel::china().localizedName("en"), QStringLiteral("Mainland China"));
-        QCOMPARE(RegionModel::other().localizedName(""), QStringLiteral("其他地区"));
-        QVERIFY(RegionModel::china() == (RegionModel{"CN", "x", "y"}));
+    void regionsAreTheirCodes() {
+        QVERIFY(RegionModel::china() == (RegionModel{"CN", "x"}));
         QCOMPARE(qHash(RegionModel::china()), qHash(QStringLiteral("CN")));
     }
 };

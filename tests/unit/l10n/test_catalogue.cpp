@@ -2,6 +2,7 @@
 // entry translated, the fixed wording kept word for word, the region names the same as the
 // region table's, and each file must compile with `lrelease -idbased` into a .qm that answers
 // qtTrId() with the catalogue's text.
+#include "TestSupport.h"
 #include "model/Regions.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ const QStringList kLanguages{QStringLiteral("en"), QStringLiteral("zh"), QString
                              QStringLiteral("vi")};
 
 QString tsPath(const QString& lang) {
-    return QStringLiteral(ORVANE_L10N_DIR "/orvane_%1.ts").arg(lang);
+    return testsupport::sourcePath(QStringLiteral("src/l10n/orvane_%1.ts").arg(lang));
 }
 
 Catalogue readCatalogue(const QString& path) {

@@ -3,7 +3,7 @@
 // kept in, and the real core running such a configuration.
 #include "CoreConfigInvariants.h"
 #include "TestSupport.h"
-#include "service/CoreConfig.h"
+#include "engine/CoreConfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,9 @@
 // The control client against stand-in control interfaces: speed texts, the traffic stream,
 // the delay test and selector switching, and the statistics that follow the connection.
 #include "ProxyFixtures.h"
-#include "service/CoreControlClient.h"
-#include "service/TrafficMeter.h"
+#include "catalog/DelayTable.h"
+#include "connection/TrafficMeter.h"
+#include "engine/CoreControlClient.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,7 +68,7 @@ QString closedPortBase() {
     return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()); // closed once probe goes
 }
 
-using DelayTable = QMap<QString, int>;
+using Delays = QMap<QString, int>;
 
 QByteArray bodyOf(const QByteArray& request) {
     return request.mid(request.indexOf("\r\n\r\n") + 4);
@@ -135,14 +136,14 @@ private slots:
         CoreControlClient::setSecret("s3cret");
         qputenv("ORVANE_DELAY_TEST_URL", "https://delay.test/generate_204");
         int events = 0;
-        connect(&recordedConnection(), &ConnectionController::delaysMeasured, [&] { ++events; });
+        connect(&recordedDelays(), &DelayTable::measured, [&] { ++events; });
 
         // disconnected: nothing is asked
-        QCoro::waitFor(CoreControlClient::urlTest());
+        QCoro::waitFor(recordedDelays().measure());
         QVERIFY(core.requests().isEmpty());
 
         setConnected(true);
-        QCoro::waitFor(CoreControlClient::urlTest());
+        QCoro::waitFor(recordedDelays().measure());
         QCOMPARE(core.requests().size(), 1);
         const QByteArray request = core.requests().first();
         QVERIFY2(
@@ -150,10 +151,10 @@ private slots:
                 "GET /group/select/delay?url=https%3A%2F%2Fdelay.test%2Fgenerate_204&timeout=10000 HTTP/1.1"),
             request.constData());
         QVERIFY(request.contains("\r\nAuthorization: Bearer s3cret\r\n"));
-        QCOMPARE(recordedConnection().delayMap().value("ALL-auto"), 14);
-        QCOMPARE(recordedConnection().delayMap().value("JP-auto"), 7000);
-        QVERIFY(recordedConnection().delayMap().value("SG-auto") >= 20 &&
-                recordedConnection().delayMap().value("SG-auto") <= 60);
+        QCOMPARE(recordedDelays().delays().value("ALL-auto"), 14);
+        QCOMPARE(recordedDelays().delays().value("JP-auto"), 7000);
+        QVERIFY(recordedDelays().delays().value("SG-auto") >= 20 &&
+                recordedDelays().delays().value("SG-auto") <= 60);
         QVERIFY(spinUntil([&] { return events == 1; }));
         qunsetenv("ORVANE_DELAY_TEST_URL");
     }
@@ -161,33 +162,33 @@ private slots:
     // A bad member ends the test; members stored before it stay, nothing is announced.
     void delayFailuresAreLoggedNotThrown_data() {
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<DelayTable>("stored");
+        QTest::addColumn<Delays>("stored");
         QTest::newRow("delay not an integer")
             << ScriptedServer::answer(200, "application/json",
                                       R"({"HK-auto":300,"JP-auto":"slow","SG-auto":500})")
-            << DelayTable{{"old", 1}, {"HK-auto", 30}};
+            << Delays{{"old", 1}, {"HK-auto", 30}};
         QTest::newRow("not an object")
-            << ScriptedServer::answer(200, "application/json", "[1,2]") << DelayTable{{"old", 1}};
+            << ScriptedServer::answer(200, "application/json", "[1,2]") << Delays{{"old", 1}};
         QTest::newRow("error status")
             << ScriptedServer::answer(504, "application/json", R"({"message":"Timeout"})")
-            << DelayTable{{"old", 1}};
+            << Delays{{"old", 1}};
     }
 
     void delayFailuresAreLoggedNotThrown() {
         QFETCH(QByteArray, answer);
-        QFETCH(DelayTable, stored);
+        QFETCH(Delays, stored);
         CleanProfile profile;
         registerNetworkWatcher();
         setConnected(true);
-        recordedConnection().setDelayMap({{"old", 1}});
+        recordedDelays().replace({{"old", 1}});
         ScriptedServer core;
         core.script({answer});
         CoreControlClient::setBaseUrlForTests(core.base());
         int events = 0;
-        connect(&recordedConnection(), &ConnectionController::delaysMeasured, [&] { ++events; });
+        connect(&recordedDelays(), &DelayTable::measured, [&] { ++events; });
         LogCapture log;
-        QCoro::waitFor(CoreControlClient::urlTest());
-        QCOMPARE(recordedConnection().delayMap(), stored);
+        QCoro::waitFor(recordedDelays().measure());
+        QCOMPARE(recordedDelays().delays(), stored);
         QVERIFY(log.contains("urlTest error: "));
         spin(50);
         QCOMPARE(events, 0);

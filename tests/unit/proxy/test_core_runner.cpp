@@ -4,13 +4,14 @@
 // the core process lifecycle with a stand-in core (the proxy is cleared before the core ends).
 #include "MacAdminInvariants.h"
 #include "ProxyFixtures.h"
+#include "catalog/NodeCatalog.h"
+#include "engine/CoreConfig.h"
+#include "engine/CoreControlClient.h"
+#include "engine/SingBoxRunner.h"
 #include "platform/SystemProxyMac.h"
 #include "platform/ToolProcess.h"
-#include "service/CoreConfig.h"
-#include "service/CoreControlClient.h"
-#include "service/LoadingOverlay.h"
-#include "service/NodeCatalog.h"
-#include "service/SingBoxRunner.h"
+#include "presentation/ConnectionToasts.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 
 #include <QScopeGuard>
@@ -112,6 +113,19 @@ std::unique_ptr<SingBoxRunner> readyRunner() {
     auto runner = std::make_unique<SingBoxRunner>();
     QCoro::waitFor(runner->init());
     return runner;
+}
+
+// A start with what the backend serves now, as a connect gives it.
+CoreRunner::StartResult startWithServedConfiguration(SingBoxRunner& runner) {
+    const QString configuration = QCoro::waitFor(Services::find<NodeCatalog>().configurationForStart());
+    return QCoro::waitFor(runner.start(configuration));
+}
+
+// The connection over a runner, with the toasts the program shows for it.
+ConnectionController& connectionWithToasts(std::unique_ptr<SingBoxRunner> runner) {
+    ConnectionController& connection = connectionWith(std::move(runner));
+    showConnectionToasts(connection, LoadingOverlay::instance());
+    return connection;
 }
 
 // A backend serving one configuration, a control interface that answers, the stand-in core.
@@ -439,17 +453,19 @@ private slots:
         qunsetenv("ORVANE_FAKE_MACOS_DIR");
         qputenv("XDG_CURRENT_DESKTOP", "XFCE");
         qputenv("GSETTINGS_BACKEND", "memory");
-        auto runner = readyRunner();
-        QCOMPARE(runner->systemProxy().facility(), QString("none"));
+        ConnectionController& connection = connectionWithToasts(readyRunner());
+        auto& runner = static_cast<SingBoxRunner&>(connection.runner());
+        QCOMPARE(runner.systemProxy().facility(), QString("none"));
         LogCapture log;
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
         for (int connect = 1; connect <= 2; ++connect) {
-            QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
-            QVERIFY(runner->process);
+            QCOMPARE(QCoro::waitFor(connection.switchTo("HK-auto", "HK")),
+                     ConnectionController::Failure::None);
+            QVERIFY(runner.process);
             QCOMPARE(toasts.size(), connect);
             QCOMPARE(toasts.last().at(1).toString(),
                      qtTrId("conn_no_system_proxy")); // in the interface's language
-            QVERIFY(QCoro::waitFor(runner->stop()));
+            QCOMPARE(QCoro::waitFor(connection.disconnect()), ConnectionController::Failure::None);
         }
         QCOMPARE(log.lines().filter("no system proxy setting on this desktop").size(), 1);
         QCOMPARE(pointedRecord(), QString());
@@ -469,7 +485,7 @@ private slots:
         auto runner = readyRunner();
         LogCapture log;
         QSignalSpy exits(runner.get(), &CoreRunner::coreExited);
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::CoreExited);
+        QCOMPARE(startWithServedConfiguration(*runner), CoreRunner::StartResult::CoreExited);
         QVERIFY(log.contains("Failed to start libcore process: "));
         QVERIFY(!runner->process);
         spin(200);
@@ -485,9 +501,9 @@ private slots:
         qputenv("FAKE_CORE_TERM_EXIT", "3");
         auto runner = readyRunner();
         QSignalSpy exits(runner.get(), &CoreRunner::coreExited);
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
+        QCOMPARE(startWithServedConfiguration(*runner), CoreRunner::StartResult::Started);
         QVERIFY(QCoro::waitFor(runner->stop()));
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::Started);
+        QCOMPARE(startWithServedConfiguration(*runner), CoreRunner::StartResult::Started);
         QProcess* newer = runner->process;
         QVERIFY(newer);
         const int changes = int(proxyChanges(world.dir()).size());
@@ -501,16 +517,17 @@ private slots:
     void startFailuresShowTheirMessage_data() {
         QTest::addColumn<bool>("withConfiguration");
         QTest::addColumn<QString>("toast");
-        QTest::addColumn<CoreRunner::StartResult>("result");
+        QTest::addColumn<ConnectionController::Failure>("result");
         QTest::newRow("no configuration")
-            << false << "当前没有节点" << CoreRunner::StartResult::NoConfiguration;
-        QTest::newRow("no executable") << true << "找不到核心组件" << CoreRunner::StartResult::CoreMissing;
+            << false << "当前没有节点" << ConnectionController::Failure::NoConfiguration;
+        QTest::newRow("no executable")
+            << true << "找不到核心组件" << ConnectionController::Failure::CoreMissing;
     }
 
     void startFailuresShowTheirMessage() {
         QFETCH(bool, withConfiguration);
         QFETCH(QString, toast);
-        QFETCH(CoreRunner::StartResult, result);
+        QFETCH(ConnectionController::Failure, result);
         CoreWorld world;
         if (!withConfiguration)
             world.backend.script({envelopeAnswer(R"({"code":1401,"message":"no","data":null})")});
@@ -524,13 +541,17 @@ private slots:
         const QString previousDir = QDir::currentPath();
         QVERIFY(QDir::setCurrent(current.path()));
         const auto back = qScopeGuard([&previousDir] { QDir::setCurrent(previousDir); });
-        auto runner = readyRunner();
+        ConnectionController& connection = connectionWithToasts(readyRunner());
+        auto& runner = static_cast<SingBoxRunner&>(connection.runner());
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);
-        QCOMPARE(QCoro::waitFor(runner->start()), result);
+        QCOMPARE(QCoro::waitFor(connection.switchTo("HK-auto", "HK")), result);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(1).toString(), toast);
-        QCOMPARE(QFile::exists(runner->workingDir + "/config.json"), withConfiguration);
-        QCOMPARE(!StoredChoices::getCurrentConfig(false).isEmpty(), withConfiguration); // cached all the same
+        QCOMPARE(QFile::exists(runner.workingDir + "/config.json"), withConfiguration);
+        if (withConfiguration) // cached all the same
+            QVERIFY(spinUntil([] { return !StoredChoices::getCurrentConfig(false).isEmpty(); }));
+        else
+            QVERIFY(StoredChoices::getCurrentConfig(false).isEmpty());
         QVERIFY(proxyChanges(world.dir()).isEmpty());
         QVERIFY(!(QFile::permissions(planted) &
                   (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)));
@@ -781,7 +802,7 @@ private slots:
         auto runner = readyRunner();
         QSignalSpy exits(runner.get(), &CoreRunner::coreExited);
         LogCapture log;
-        QCOMPARE(QCoro::waitFor(runner->start()), CoreRunner::StartResult::CoreExited);
+        QCOMPARE(startWithServedConfiguration(*runner), CoreRunner::StartResult::CoreExited);
         QVERIFY(log.contains("libcore exited while the system proxy was pointed at it"));
         QVERIFY(!runner->process);
         QCOMPARE(proxyChanges(world.dir()), setCalls("direct", "Wi-Fi") + clearCalls("direct", "Wi-Fi"));

@@ -4,10 +4,11 @@
 // died while connected is repaired at the next start, and a desktop with neither still connects.
 #include "KdeConfigInvariants.h"
 #include "ProxyFixtures.h"
+#include "engine/SingBoxRunner.h"
 #include "platform/KdeConfigFile.h"
 #include "platform/SystemProxy.h"
-#include "service/LoadingOverlay.h"
-#include "service/SingBoxRunner.h"
+#include "presentation/ConnectionToasts.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 
 #include <QDBusConnection>
@@ -401,6 +402,7 @@ private slots:
             qputenv("XDG_CONFIG_DIRS", elsewhere.path().toUtf8());
         }
         auto runner = readyRunner();
+        showRunnerToasts(*runner, LoadingOverlay::instance()); // as the program does
         QCOMPARE(runner->systemProxy().facility(), facility);
         LogCapture log;
         QSignalSpy toasts(&LoadingOverlay::instance(), &LoadingOverlay::toastRequested);

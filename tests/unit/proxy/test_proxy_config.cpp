@@ -1,11 +1,12 @@
 // The configuration pipeline and the node list: decryption, preparation, the selector's
 // members, their order, and the controller against a backend stand-in.
 #include "ProxyFixtures.h"
+#include "catalog/NodeCatalog.h"
+#include "engine/NodeList.h"
 #include "model/CountryHelper.h"
 #include "model/ProxyNode.h"
-#include "service/LoadingOverlay.h"
-#include "service/NodeCatalog.h"
-#include "service/NodeList.h"
+#include "presentation/ConnectionToasts.h"
+#include "presentation/LoadingOverlay.h"
 #include "storage/Preferences.h"
 #include "utils/ConfigCipher.h"
 #include "utils/ConfigText.h"
@@ -380,7 +381,6 @@ private slots:
         QCOMPARE(nodes.size(), 4);
         QCOMPARE(nodes[0].source, QStringLiteral("HK"));
         QCOMPARE(nodes[3].title, QStringLiteral("XX"));
-        QCOMPARE(controller.proxyList, nodes);
         QCOMPARE(configRequests(backend), 1); // the cache answered
         QVERIFY(log.contains("sorted outs: HK-auto,JP-auto,SG-auto,XX-01"));
         // its servers' passwords stay out of the log: only the size of the text is written
@@ -414,6 +414,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        showCatalogueToasts(controller, LoadingOverlay::instance()); // as the program does
         controller.prefetch();
         ToastSpy toasts;
         QVERIFY(QCoro::waitFor(controller.nodes()).isEmpty());
@@ -428,6 +429,7 @@ private slots:
         useBackend(backend.base());
         registerNetworkWatcher();
         NodeCatalog controller;
+        showCatalogueToasts(controller, LoadingOverlay::instance()); // as the program does
         controller.prefetch();
         QVERIFY(spinUntil([&] { return configRequests(backend) == 1; }));
         ToastSpy toasts;

@@ -1,8 +1,8 @@
 // Network watching, and the overlay start-up sets up.
 #include "TestSupport.h"
-#include "service/AppServices.h"
-#include "service/LoadingOverlay.h"
-#include "service/NetworkWatcher.h"
+#include "connection/NetworkWatcher.h"
+#include "presentation/LoadingOverlay.h"
+#include "presentation/RequestPipeline.h"
 #include "utils/ServiceRegistry.h"
 
 #include <QElapsedTimer>
@@ -19,8 +19,6 @@ private slots:
         configureOverlay();
         QCOMPARE(LoadingOverlay::instance().settings().displayMs, 2000);
         QCOMPARE(LoadingOverlay::instance().settings().indicatorSize, 45);
-        QVERIFY(LoadingOverlay::instance().settings().passesInput);
-        QVERIFY(!LoadingOverlay::instance().settings().dismissOnTap);
     }
 
     // One change is one reaction: one detection, one device login, one sign-in announcement after the
@@ -43,8 +41,9 @@ private slots:
         int detections = 0, logins = 0;
         QList<qint64> firedAt;
         QElapsedTimer t;
-        NetworkWatcher::setNetworkHooks(
-            {[&] { ++detections; }, [&] { ++logins; }, [&] { firedAt << t.elapsed(); }});
+        NetworkWatcher::setNetworkHooks({[&] { ++detections; }, [&] { ++logins; },
+                                         [&] { firedAt << t.elapsed(); },
+                                         [] { recordedConnection().networkChanged(); }});
         NetworkWatcher service;
         constexpr int delayMs = 200;
         service.setNetEventDelay(delayMs);

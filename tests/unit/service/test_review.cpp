@@ -1,6 +1,6 @@
 // The store-rating prompt: when it is asked for, and the counters that limit it.
 #include "TestSupport.h"
-#include "service/ReviewService.h"
+#include "presentation/ReviewService.h"
 #include "storage/PreferenceKeys.h"
 #include "storage/Preferences.h"
 

@@ -2,10 +2,11 @@
 // that side's cache dropped and fetched again, a running connection left alone), the VPN mode
 // and its toasts, and the protection switches.
 #include "TestSupport.h"
-#include "service/ConnectionController.h"
-#include "service/LoadingOverlay.h"
-#include "service/NodeCatalog.h"
-#include "service/SettingsActions.h"
+#include "catalog/NodeCatalog.h"
+#include "connection/ConnectionController.h"
+#include "flows/SettingsActions.h"
+#include "presentation/LoadingOverlay.h"
+#include "presentation/SettingsTexts.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/ServiceRegistry.h"
@@ -119,7 +120,7 @@ private slots:
         const bool china = chosen == u"CN";
         QCoro::waitFor(StoredChoices::setCurrentConfig(china, QStringLiteral("old configuration")));
         QCoro::waitFor(StoredChoices::setCurrentConfig(!china, QStringLiteral("the other side's")));
-        Services::put(std::make_unique<NodeCatalog>());
+        NodeCatalog& catalog = Services::put(std::make_unique<NodeCatalog>());
         ConnectionController& connection = recordedConnection();
         if (connected)
             setConnected(true);
@@ -127,7 +128,7 @@ private slots:
 
         OverlaySpy overlay;
         const RegionModel region = china ? RegionModel::china() : RegionModel::other();
-        QVERIFY(QCoro::waitFor(SettingsActions::applyRegion(region)));
+        QVERIFY(QCoro::waitFor(settingstexts::applyRegionUnderOverlay(region, &catalog)));
 
         QCOMPARE(Preferences::getData<QString>(PrefKeys::selectedRegion, {}), chosen);
         QCOMPARE(Preferences::getData<bool>(PrefKeys::firstSelectedRegion, true), false);
@@ -151,10 +152,10 @@ private slots:
         apiClientAt(backend.base());
         QCoro::waitFor(Preferences::getInstance());
         QCoro::waitFor(StoredChoices::saveSelectedRegion(QStringLiteral("CN")));
-        Services::put(std::make_unique<NodeCatalog>());
+        NodeCatalog catalog;
 
         OverlaySpy overlay;
-        QVERIFY(!QCoro::waitFor(SettingsActions::applyRegion(RegionModel::other())));
+        QVERIFY(!QCoro::waitFor(settingstexts::applyRegionUnderOverlay(RegionModel::other(), &catalog)));
         QCOMPARE(overlay.events.first(), QStringLiteral("spinner"));
         QCOMPARE(overlay.events.last(), QStringLiteral("dismiss"));
         QVERIFY(!overlay.events.join(u'|').contains(u"toast:"));
@@ -179,8 +180,8 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, label);
         QFETCH(QString, description);
-        QCOMPARE(SettingsActions::vpnModeLabel(mode), label);
-        QCOMPARE(SettingsActions::vpnModeDescription(mode), description);
+        QCOMPARE(settingstexts::vpnModeLabel(mode), label);
+        QCOMPARE(settingstexts::vpnModeDescription(mode), description);
     }
 
     // The same mode changes nothing; another one is stored and the toast says when it applies.
@@ -203,10 +204,10 @@ private slots:
             setConnected(true);
         runnerLog().calls.clear();
 
-        const auto change =
-            QCoro::waitFor(SettingsActions::changeVpnMode(SettingsActions::storedVpnMode(), chosen));
+        const auto change = QCoro::waitFor(SettingsActions::changeVpnMode(
+            SettingsActions::storedVpnMode(), chosen, recordedConnection().isConnected()));
         QCOMPARE(change.changed, !message.isEmpty());
-        QCOMPARE(change.message, message);
+        QCOMPARE(settingstexts::modeChangedText(change), message);
         QCOMPARE(SettingsActions::storedVpnMode(), chosen);
         QCOMPARE(Preferences::getDynamic(PrefKeys::macVpnMode).isValid(), !message.isEmpty());
         QVERIFY(runnerLog().calls.isEmpty()); // the connection is not touched

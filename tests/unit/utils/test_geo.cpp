@@ -1,8 +1,8 @@
 // Country detection and the once-made region decision.
 #include "TestSupport.h"
-#include "service/GeoDetector.h"
-#include "service/NetworkWatcher.h"
-#include "service/UserController.h"
+#include "account/UserController.h"
+#include "catalog/GeoDetector.h"
+#include "connection/NetworkWatcher.h"
 #include "storage/Preferences.h"
 #include "storage/StoredChoices.h"
 #include "utils/ServiceRegistry.h"
@@ -103,13 +103,9 @@ private slots:
         qputenv("ORVANE_TRACE_URL", (server.base() + "/cdn-cgi/trace").toUtf8());
         qputenv("ORVANE_API_BASE", "http://127.0.0.1:9/api");
         QCoro::waitFor(Preferences::getInstance());
-        auto& user = Services::put(std::make_unique<UserController>());
-        UserInfo info;
-        info.source = source;
-        user.setUserInfo(info);
         Services::put(std::make_unique<NetworkWatcher>());
 
-        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), inChina);
+        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina(source)), inChina);
         QVERIFY(spinUntil([] { return !StoredChoices::loadIsFirstSelectedRegion(); }));
         QCOMPARE(StoredChoices::loadSelectedRegion(),
                  inChina ? QStringLiteral("CN") : QStringLiteral("OTHER"));
@@ -117,9 +113,9 @@ private slots:
         // a later change of network or account does not move the decision; the setting does
         server.script({trace(inChina ? "loc=US\n" : "loc=CN\n")});
         Preferences::remove(PrefKeys::cachedGeoInfo);
-        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), inChina);
+        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina(source)), inChina);
         QCoro::waitFor(StoredChoices::saveSelectedRegion(inChina ? "OTHER" : "CN"));
-        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina()), !inChina);
+        QCOMPARE(QCoro::waitFor(GeoDetector::isFromChina(source)), !inChina);
     }
 };
 

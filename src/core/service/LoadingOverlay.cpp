@@ -1,7 +1,0 @@
-#include "service/LoadingOverlay.h"
-
-#include "utils/ServiceRegistry.h"
-
-LoadingOverlay& LoadingOverlay::instance() {
-    return Services::shared<LoadingOverlay>();
-}
